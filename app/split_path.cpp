@@ -1,7 +1,6 @@
 #include "app/split_path.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -11,7 +10,7 @@ void CopyPart(std::string_view part, char* out) {
         return;
     }
     const std::size_t n = std::min(part.size(), kPathPartSize - 1);
-    std::memcpy(out, part.data(), n);
+    part.copy(out, n);
     out[n] = '\0';
 }
 
