@@ -1,16 +1,293 @@
 #include "platform/image_view/image_view_widget.h"
 
+#include "platform/image_decode/decode_client.h"
+#include "platform/image_view/display_image.h"
+#include "platform/image_view/view_registry.h"
+
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
 namespace image_view {
+namespace {
 
-ImageViewWidget::ImageViewWidget(QWidget* parent) : QWidget(parent) {}
+const QColor kBackground(96, 96, 96);
 
-ImageViewWidget::~ImageViewWidget() = default;
+bool IsImageSide(long long side) {
+    return side > 0 && side <= INT_MAX;
+}
 
-bool ImageViewWidget::Invoke(DISPID, const std::vector<DispatchValue>&, DispatchValue* result) {
-    if (result != nullptr) {
-        *result = DispatchValue{};
+// A new bitmap of the size whose every byte is fill, or null when it cannot be made.
+std::unique_ptr<fipWinImage> MakeFilledImage(long long width, long long height, unsigned bpp,
+                                             BYTE fill) {
+    if (!IsImageSide(width) || !IsImageSide(height)) {
+        return nullptr;
     }
-    return false;
+    auto image = std::make_unique<fipWinImage>(FIT_BITMAP, static_cast<unsigned>(width),
+                                               static_cast<unsigned>(height), bpp);
+    if (!image->isValid()) {
+        return nullptr;
+    }
+    std::memset(image->accessPixels(), fill,
+                static_cast<size_t>(image->getScanWidth()) * image->getHeight());
+    return image;
+}
+
+} // namespace
+
+ImageViewWidget::ImageViewWidget(QWidget* parent)
+    : QWidget(parent), m_viewId(view_registry::Register(this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_viewSize = size();
+}
+
+ImageViewWidget::~ImageViewWidget() {
+    view_registry::Unregister(m_viewId);
+}
+
+bool ImageViewWidget::loadImageFile(const std::string& path) {
+    auto loaded = std::make_unique<fipWinImage>();
+    const bool ok = image_decode::LoadImageFile(path.c_str(), *loaded) && loaded->isValid();
+    replaceImage(ok ? std::move(loaded) : nullptr, ok);
+    return ok;
+}
+
+fipWinImage* ImageViewWidget::image() const {
+    std::lock_guard lock(m_mutex);
+    return m_image.get();
+}
+
+bool ImageViewWidget::createImage(long long width, long long height, long long greyLevel) {
+    auto placeholder =
+        MakeFilledImage(width, height, 24, static_cast<BYTE>(std::clamp(greyLevel, 0LL, 255LL)));
+    const bool ok = placeholder != nullptr;
+    replaceImage(std::move(placeholder), false);
+    return ok;
+}
+
+void ImageViewWidget::clearImage() {
+    replaceImage(nullptr, false);
+}
+
+bool ImageViewWidget::createBlankImage(long long width, long long height) {
+    // 32 bits per pixel: rows need no padding, so the scan width is exactly 4 * width.
+    auto blank = MakeFilledImage(width, height, 32, 0xFF);
+    const bool ok = blank != nullptr;
+    replaceImage(std::move(blank), false);
+    return ok;
+}
+
+void ImageViewWidget::replaceImage(std::unique_ptr<fipWinImage> image, bool fit) {
+    std::unique_ptr<fipWinImage> old;
+    {
+        std::lock_guard lock(m_mutex);
+        old = std::move(m_image);
+        m_image = std::move(image);
+        ++m_imageRevision;
+        m_display = QImage();
+        m_displayValid = false;
+        if (fit && m_image) {
+            m_view = FitView(m_view, static_cast<int>(m_image->getWidth()),
+                             static_cast<int>(m_image->getHeight()), m_viewSize.width(),
+                             m_viewSize.height());
+        }
+    }
+    requestRepaint();
+}
+
+float ImageViewWidget::fitImage() {
+    float scale = 0.0f;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_image) {
+            m_view = FitView(m_view, static_cast<int>(m_image->getWidth()),
+                             static_cast<int>(m_image->getHeight()), m_viewSize.width(),
+                             m_viewSize.height());
+        }
+        scale = static_cast<float>(m_view.scale);
+    }
+    requestRepaint();
+    return scale;
+}
+
+bool ImageViewWidget::scaleImage(float factor) {
+    if (!(factor > 0.0f) || !std::isfinite(factor)) {
+        return false;
+    }
+    bool ok = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_image) {
+            return false;
+        }
+        const double width = std::max(1.0, std::round(m_image->getWidth() * double{factor}));
+        const double height = std::max(1.0, std::round(m_image->getHeight() * double{factor}));
+        if (width > INT_MAX || height > INT_MAX) {
+            return false;
+        }
+        // Resampled in place: whoever holds the object sees the new size.
+        std::lock_guard pixels(m_image->pixelLock());
+        ok = m_image->rescale(static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              FILTER_CATMULLROM) != FALSE;
+        if (ok) {
+            m_image->markPixelsChanged();
+            ++m_imageRevision;
+        }
+    }
+    requestRepaint();
+    return ok;
+}
+
+bool ImageViewWidget::linkView(int otherViewId) {
+    if (otherViewId == m_viewId || !view_registry::Contains(otherViewId)) {
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    if (std::find(m_linkedViews.begin(), m_linkedViews.end(), otherViewId) == m_linkedViews.end()) {
+        m_linkedViews.push_back(otherViewId);
+    }
+    return true;
+}
+
+bool ImageViewWidget::unlinkView(int otherViewId) {
+    std::lock_guard lock(m_mutex);
+    auto found = std::find(m_linkedViews.begin(), m_linkedViews.end(), otherViewId);
+    if (found == m_linkedViews.end()) {
+        return false;
+    }
+    m_linkedViews.erase(found);
+    return true;
+}
+
+ViewState ImageViewWidget::viewState() const {
+    std::lock_guard lock(m_mutex);
+    return m_view;
+}
+
+void ImageViewWidget::applyLinkedView(const ViewState& state) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_view = state;
+    }
+    requestRepaint();
+}
+
+void ImageViewWidget::setViewAndPropagate(const ViewState& state) {
+    std::vector<int> linked;
+    {
+        std::lock_guard lock(m_mutex);
+        m_view = state;
+        linked = m_linkedViews;
+    }
+    requestRepaint();
+    // Outside our own lock: the registry locks each linked view in turn.
+    view_registry::ApplyView(linked, state);
+}
+
+void ImageViewWidget::requestRepaint() {
+    if (QThread::currentThread() == thread()) {
+        update();
+    } else if (!m_repaintQueued.exchange(true)) {
+        // QWidget::update belongs to the user-interface thread; queue one request there.
+        QMetaObject::invokeMethod(this, "repaintQueued", Qt::QueuedConnection);
+    }
+}
+
+void ImageViewWidget::repaintQueued() {
+    m_repaintQueued = false;
+    update();
+}
+
+void ImageViewWidget::refreshDisplayLocked() {
+    std::lock_guard pixels(m_image->pixelLock());
+    const unsigned generation = m_image->pixelGeneration();
+    if (m_displayValid && m_displayRevision == m_imageRevision &&
+        m_displayGeneration == generation) {
+        return;
+    }
+    m_display = MakeDisplayImage(*m_image);
+    m_displayValid = true;
+    m_displayRevision = m_imageRevision;
+    m_displayGeneration = generation;
+}
+
+void ImageViewWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    std::lock_guard lock(m_mutex);
+    if (!m_image) {
+        return;
+    }
+    refreshDisplayLocked();
+    if (m_display.isNull()) {
+        return;
+    }
+    // Smooth when shrinking; enlarged pixels stay sharp so that art characters read well.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_view.scale < 1.0);
+    painter.translate(m_view.originX, m_view.originY);
+    painter.scale(m_view.scale, m_view.scale);
+    painter.drawImage(0, 0, m_display);
+}
+
+void ImageViewWidget::resizeEvent(QResizeEvent* event) {
+    std::lock_guard lock(m_mutex);
+    m_viewSize = size();
+    QWidget::resizeEvent(event);
+}
+
+void ImageViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_lastDragPoint = event->position().toPoint();
+    }
+    event->accept();
+}
+
+void ImageViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const QPoint delta = point - m_lastDragPoint;
+    m_lastDragPoint = point;
+    if (!delta.isNull()) {
+        setViewAndPropagate(Pan(viewState(), delta.x(), delta.y()));
+    }
+    event->accept();
+}
+
+void ImageViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = false;
+    }
+    event->accept();
+}
+
+void ImageViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    fitImage();
+    // The user's fit is a zoom like any other: linked views follow.
+    setViewAndPropagate(viewState());
+    event->accept();
+}
+
+void ImageViewWidget::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta != 0) {
+        const QPointF point = event->position();
+        setViewAndPropagate(ZoomAbout(viewState(), point.x(), point.y(), WheelZoomFactor(delta)));
+    }
+    event->accept();
 }
 
 } // namespace image_view
