@@ -1,0 +1,34 @@
+// Per-cell measures over top-down pixel buffers: the average colour of a block of the
+// colour copy, and how well a glyph's pixel copy correlates with a block of the grey copy.
+#pragma once
+
+#include "platform/win_types.h"
+
+// The Pearson correlation of the glyph copy (width x height bytes, top row first) with the
+// equally sized block of the grey buffer whose top-left pixel is (nLeft, nTop).
+// -1.0 for a null buffer or glyph, -2.0 for a block outside the buffer.
+float BlockCorrelation(const BYTE* pGrey, int nPitch, int nRows, int nLeft, int nTop,
+                       const BYTE* pGlyph, int nWidth, int nHeight);
+
+// Mean and variance of one side (image block or glyph) of a correlation, kept so that a
+// cell's and a glyph's share is worked out once. BlockCorrelation and the cell matcher both
+// score through these, so they give the same score to the bit.
+struct BlockMoments {
+    DWORD sum = 0;
+    double mean = 0.0;
+    double variance = 0.0;
+    double root = 0.0; // square root of the variance when that is above 0
+};
+
+BlockMoments MomentsFromSums(DWORD sum, DWORD sumSquares, int nPixels);
+
+// The score of a glyph against a block of nPixels pixels, from both sides' moments and the
+// sum of their products.
+double CorrelationFromMoments(const BlockMoments& image, const BlockMoments& glyph, DWORD sumIG,
+                              int nPixels);
+
+// Average colour, as 0x00BBGGRR, of the block nLeft <= x < nRight, nTop <= y < nBottom of a
+// buffer of 4 bytes per pixel (blue, green, red, unused). 0 on success, -1 for bad arguments
+// (pColor then untouched).
+int BlockAverageColor(const BYTE* pColor, int nPitch, int nRows, int nLeft, int nTop, int nRight,
+                      int nBottom, COLORREF* pAverage);

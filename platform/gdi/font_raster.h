@@ -1,0 +1,41 @@
+// A font rendered once, for all 256 character codes, into two-level (ink or paper)
+// rasters. After loading it is never changed, so any thread may draw with it.
+#pragma once
+
+#include "platform/win_types.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace gdi_detail {
+
+struct InkPixel {
+    std::int16_t x; // from the pen position
+    std::int16_t y; // from the top of the character cell
+};
+
+struct GlyphRaster {
+    int advance = 0;
+    std::vector<InkPixel> ink;
+};
+
+class FontRaster {
+public:
+    // A face with no glyphs: measures zero and draws nothing.
+    FontRaster() = default;
+
+    // Renders the fixed-pitch face that fontconfig picks for "monospace" so that its
+    // character cell is cellHeight pixels high. Null when no face can be loaded.
+    static std::unique_ptr<FontRaster> Load(int cellHeight);
+
+    int CellHeight() const { return m_cellHeight; }
+    const GlyphRaster& Glyph(BYTE code) const { return m_glyphs[code]; }
+
+private:
+    int m_cellHeight = 0;
+    std::array<GlyphRaster, 256> m_glyphs;
+};
+
+} // namespace gdi_detail

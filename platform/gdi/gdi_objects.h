@@ -1,0 +1,82 @@
+// What the handles of gdi.h point at. Handles are plain pointers to these objects.
+#pragma once
+
+#include "platform/gdi/font_raster.h"
+#include "platform/win_types.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace gdi_detail {
+
+enum class ObjectKind { Bitmap, Font, Brush };
+
+struct GdiObject {
+    GdiObject(ObjectKind objectKind, bool isStock) : kind(objectKind), stock(isStock) {}
+    virtual ~GdiObject() = default;
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+
+    const ObjectKind kind;
+    const bool stock;
+    // Device contexts that hold the object; a held object is not deleted.
+    std::atomic<int> selections{0};
+};
+
+struct Bitmap : GdiObject {
+    explicit Bitmap(bool isStock = false) : GdiObject(ObjectKind::Bitmap, isStock) {}
+
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int stride = 0;
+    bool bottomUp = true;
+    std::unique_ptr<BYTE[]> bits; // null for the stock bitmap: nothing to draw into
+    std::array<RGBQUAD, 256> colors{};
+
+    // Row y counted from the top of the picture.
+    BYTE* Row(int y) const { return bits.get() + static_cast<long>(RowIndex(y)) * stride; }
+    int RowIndex(int y) const { return bottomUp ? height - 1 - y : y; }
+    bool Drawable() const { return bits != nullptr; }
+};
+
+struct Font : GdiObject {
+    explicit Font(std::shared_ptr<const FontRaster> fontRaster, bool isStock = false)
+        : GdiObject(ObjectKind::Font, isStock), raster(std::move(fontRaster)) {}
+    std::shared_ptr<const FontRaster> raster;
+};
+
+struct Brush : GdiObject {
+    explicit Brush(COLORREF brushColor, bool isStock = false)
+        : GdiObject(ObjectKind::Brush, isStock), color(brushColor) {}
+    const COLORREF color;
+};
+
+struct DeviceContext {
+    Bitmap* bitmap = nullptr;
+    Font* font = nullptr;
+    Brush* brush = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+};
+
+// Shared stock objects; they are never changed or deleted.
+Bitmap* StockBitmap();
+Font* StockFont();
+Brush* StockBrush(int index);
+
+inline DeviceContext* ToDC(HDC hDC) {
+    return reinterpret_cast<DeviceContext*>(hDC);
+}
+inline HDC ToHandle(DeviceContext* dc) {
+    return reinterpret_cast<HDC>(dc);
+}
+inline GdiObject* ToObject(HGDIOBJ handle) {
+    return static_cast<GdiObject*>(handle);
+}
+Bitmap* ToBitmap(HGDIOBJ handle);
+Brush* ToBrush(HGDIOBJ handle);
+Font* ToFont(HGDIOBJ handle);
+
+} // namespace gdi_detail

@@ -1,0 +1,111 @@
+// Block transfers, brushes, rectangle fills and flood fills.
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/pixel_ops.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+using namespace gdi_detail;
+
+namespace {
+
+// Copies one row of count pixels from an 8-bit source through its colour table.
+void CopyIndexedRow(const Bitmap& source, const BYTE* from, BYTE* to, int count) {
+    for (int i = 0; i < count; ++i, to += 4) {
+        const RGBQUAD& entry = source.colors[from[i]];
+        to[0] = entry.rgbBlue;
+        to[1] = entry.rgbGreen;
+        to[2] = entry.rgbRed;
+        to[3] = 0;
+    }
+}
+
+void CopyRow(const Bitmap& source, int sx, int sy, const Bitmap& target, int tx, int ty,
+             int count) {
+    if (source.bitsPerPixel == 8 && target.bitsPerPixel == 32) {
+        CopyIndexedRow(source, source.Row(sy) + sx, target.Row(ty) + 4 * tx, count);
+    } else if (source.bitsPerPixel == 32 && target.bitsPerPixel == 32) {
+        std::memcpy(target.Row(ty) + 4 * tx, source.Row(sy) + 4 * sx, 4 * count);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            StorePixel(target, tx + i, ty, EncodeColor(target, PixelColor(source, sx + i, sy)));
+        }
+    }
+}
+
+} // namespace
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+    DeviceContext* target = ToDC(hdc);
+    DeviceContext* source = ToDC(hdcSrc);
+    if (target == nullptr || source == nullptr || rop != SRCCOPY) {
+        return FALSE;
+    }
+    const Bitmap& from = *source->bitmap;
+    const Bitmap& to = *target->bitmap;
+    if (!from.Drawable() || !to.Drawable()) {
+        return FALSE;
+    }
+    // The part of the block that lies inside both bitmaps.
+    const int skipX = std::max({0, -x, -x1});
+    const int skipY = std::max({0, -y, -y1});
+    const int endX = std::min({cx, to.width - x, from.width - x1});
+    const int endY = std::min({cy, to.height - y, from.height - y1});
+    for (int row = skipY; row < endY; ++row) {
+        if (endX > skipX) {
+            CopyRow(from, x1 + skipX, y1 + row, to, x + skipX, y + row, endX - skipX);
+        }
+    }
+    return TRUE;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    auto* brush = new (std::nothrow) Brush(color);
+    return reinterpret_cast<HBRUSH>(static_cast<GdiObject*>(brush));
+}
+
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+    DeviceContext* dc = ToDC(hDC);
+    const Brush* brush = ToBrush(hbr);
+    if (dc == nullptr || lprc == nullptr || brush == nullptr) {
+        return 0;
+    }
+    FillBox(*dc->bitmap, *lprc, brush->color);
+    return 1;
+}
+
+BOOL FloodFill(HDC hdc, int x, int y, COLORREF color) {
+    DeviceContext* dc = ToDC(hdc);
+    if (dc == nullptr) {
+        return FALSE;
+    }
+    const Bitmap& bitmap = *dc->bitmap;
+    if (!bitmap.Drawable() || x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height ||
+        PixelColor(bitmap, x, y) == color) {
+        return FALSE;
+    }
+    // Every pixel reachable from (x, y) without crossing the border colour takes the
+    // brush's colour.
+    const DWORD paint = EncodeColor(bitmap, dc->brush->color);
+    std::vector<bool> seen(static_cast<size_t>(bitmap.width) * bitmap.height);
+    std::vector<POINT> pending{{x, y}};
+    while (!pending.empty()) {
+        const POINT p = pending.back();
+        pending.pop_back();
+        if (p.x < 0 || p.y < 0 || p.x >= bitmap.width || p.y >= bitmap.height) {
+            continue;
+        }
+        const size_t at = static_cast<size_t>(p.y) * bitmap.width + p.x;
+        if (seen[at] || PixelColor(bitmap, p.x, p.y) == color) {
+            continue;
+        }
+        seen[at] = true;
+        StorePixel(bitmap, p.x, p.y, paint);
+        pending.insert(pending.end(),
+                       {{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}});
+    }
+    return TRUE;
+}

@@ -1,0 +1,77 @@
+#include "platform/gdi/pixel_ops.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdi_detail {
+
+BYTE NearestColorIndex(const Bitmap& bitmap, COLORREF color) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 256; ++i) {
+        const RGBQUAD& entry = bitmap.colors[i];
+        const long dr = static_cast<long>(entry.rgbRed) - GetRValue(color);
+        const long dg = static_cast<long>(entry.rgbGreen) - GetGValue(color);
+        const long db = static_cast<long>(entry.rgbBlue) - GetBValue(color);
+        const long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return static_cast<BYTE>(best);
+}
+
+COLORREF PixelColor(const Bitmap& bitmap, int x, int y) {
+    const BYTE* row = bitmap.Row(y);
+    if (bitmap.bitsPerPixel == 8) {
+        const RGBQUAD& entry = bitmap.colors[row[x]];
+        return RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
+    }
+    const BYTE* pixel = row + 4 * x;
+    return RGB(pixel[2], pixel[1], pixel[0]);
+}
+
+DWORD EncodeColor(const Bitmap& bitmap, COLORREF color) {
+    if (bitmap.bitsPerPixel == 8) {
+        return NearestColorIndex(bitmap, color);
+    }
+    return static_cast<DWORD>(GetBValue(color)) | (static_cast<DWORD>(GetGValue(color)) << 8) |
+           (static_cast<DWORD>(GetRValue(color)) << 16);
+}
+
+void StorePixel(const Bitmap& bitmap, int x, int y, DWORD encoded) {
+    BYTE* row = bitmap.Row(y);
+    if (bitmap.bitsPerPixel == 8) {
+        row[x] = static_cast<BYTE>(encoded);
+    } else {
+        std::memcpy(row + 4 * x, &encoded, 4);
+    }
+}
+
+bool ClipToBitmap(const Bitmap& bitmap, RECT& box) {
+    box.left = std::max<LONG>(box.left, 0);
+    box.top = std::max<LONG>(box.top, 0);
+    box.right = std::min<LONG>(box.right, bitmap.width);
+    box.bottom = std::min<LONG>(box.bottom, bitmap.height);
+    return bitmap.Drawable() && box.left < box.right && box.top < box.bottom;
+}
+
+void FillBox(const Bitmap& bitmap, RECT box, COLORREF color) {
+    if (!ClipToBitmap(bitmap, box)) {
+        return;
+    }
+    const DWORD encoded = EncodeColor(bitmap, color);
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        if (bitmap.bitsPerPixel == 8) {
+            std::memset(bitmap.Row(y) + box.left, static_cast<int>(encoded), box.right - box.left);
+            continue;
+        }
+        BYTE* pixel = bitmap.Row(y) + 4 * box.left;
+        for (LONG x = box.left; x < box.right; ++x, pixel += 4) {
+            std::memcpy(pixel, &encoded, 4);
+        }
+    }
+}
+
+} // namespace gdi_detail

@@ -1,0 +1,23 @@
+// Reading and writing single pixels and boxes of a bitmap in either of its depths.
+#pragma once
+
+#include "platform/gdi/gdi_objects.h"
+
+namespace gdi_detail {
+
+// The colour-table index that comes closest to color (8-bit bitmaps).
+BYTE NearestColorIndex(const Bitmap& bitmap, COLORREF color);
+
+COLORREF PixelColor(const Bitmap& bitmap, int x, int y);
+
+// A pixel value ready to store: an index for 8 bits, blue-green-red-0 for 32 bits.
+DWORD EncodeColor(const Bitmap& bitmap, COLORREF color);
+void StorePixel(const Bitmap& bitmap, int x, int y, DWORD encoded);
+
+// Fills the part of box that lies inside the bitmap.
+void FillBox(const Bitmap& bitmap, RECT box, COLORREF color);
+
+// Narrows box to the bitmap; false when nothing is left.
+bool ClipToBitmap(const Bitmap& bitmap, RECT& box);
+
+} // namespace gdi_detail
