@@ -1,0 +1,108 @@
+#include "engine/cell_matcher.h"
+#include "engine/top_down_copy.h"
+#include "reference_matcher.h"
+#include "test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <FreeImagePlus.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+fipImage LoadGrey(const char* name) {
+    fipImage image;
+    const std::string path = TestDataPath(name);
+    EXPECT_TRUE(image.load(path.c_str())) << path;
+    image.convertToGrayscale();
+    return image;
+}
+
+struct Selection {
+    BYTE table[256] = {};
+    explicit Selection(const char* codes) {
+        for (const char* c = codes; *c; ++c) {
+            table[static_cast<BYTE>(*c)] = 1;
+        }
+    }
+    Selection() {
+        for (int code = 32; code <= 126; ++code) {
+            table[code] = 1;
+        }
+    }
+};
+
+// Every cell of the picture, at each offset the conversion uses, chosen both ways.
+void ExpectSameChoices(const TopDownCopy& grey, const CGlyphSet& glyphs, const BYTE* selection,
+                       double threshold) {
+    CCellMatcher matcher(selection, glyphs);
+    const int cw = glyphs.m_nGlyphWidth[' '];
+    const int ch = glyphs.m_nGlyphHeight[' '];
+    int placed = 0;
+    for (int y = 0; y + ch <= grey.nHeight; y += ch) {
+        for (int x = 0; x + cw <= grey.nWidth; x += cw) {
+            const int fast = matcher.Match(grey.pBits.get(), grey.nPitch, grey.nWidth, grey.nHeight,
+                                           x, y, threshold);
+            const int plain = ReferenceMatch(grey.pBits.get(), grey.nPitch, grey.nWidth,
+                                             grey.nHeight, x, y, selection, glyphs, threshold);
+            ASSERT_EQ(fast, plain) << "cell at " << x << "," << y;
+            placed += fast >= 0;
+        }
+    }
+    EXPECT_GT(placed, 0);
+}
+
+TEST(CellMatcher, ChoosesWhatSortingEveryScoreChoosesOnPhotographs) {
+    for (const char* name : {"chelsea.png", "coffee.png"}) {
+        fipImage image = LoadGrey(name);
+        const TopDownCopy grey = CopyTopDown(&image, 8);
+        for (int height : {6, 9, 15}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(height));
+            CGlyphSet glyphs;
+            glyphs.Build(height);
+            const Selection all;
+            for (double threshold : {0.0, 0.3, 0.7}) {
+                ExpectSameChoices(grey, glyphs, all.table, threshold);
+            }
+            const Selection few("018AHMWXYgiloy");
+            ExpectSameChoices(grey, glyphs, few.table, 0.3);
+        }
+    }
+}
+
+TEST(CellMatcher, TiesGoToTheLowestCode) {
+    CGlyphSet glyphs;
+    glyphs.Build(9);
+    const int cw = glyphs.m_nGlyphWidth[' '];
+    // Black cells score 1.0 against every glyph; a flat grey cell scores by glyph mean,
+    // and glyphs of equal ink tie.
+    for (BYTE level : {0, 90}) {
+        std::vector<BYTE> grey(cw * 9, level);
+        const Selection selection("zyxKJ9");
+        CCellMatcher matcher(selection.table, glyphs);
+        const int plain =
+            ReferenceMatch(grey.data(), cw, cw, 9, 0, 0, selection.table, glyphs, 0.3);
+        EXPECT_EQ(matcher.Match(grey.data(), cw, cw, 9, 0, 0, 0.3), plain) << int(level);
+    }
+    std::vector<BYTE> black(cw * 9, 0);
+    const Selection selection("zyxKJ9");
+    CCellMatcher matcher(selection.table, glyphs);
+    EXPECT_EQ(matcher.Match(black.data(), cw, cw, 9, 0, 0, 0.3), '9');
+    EXPECT_EQ(matcher.Match(black.data(), cw, cw, 9, 0, 0, 1.0), -1) << "1.0 is not above 1.0";
+}
+
+TEST(CellMatcher, GlyphsThatDoNotFitAreNotScored) {
+    CGlyphSet glyphs;
+    glyphs.Build(9);
+    const int cw = glyphs.m_nGlyphWidth[' '];
+    std::vector<BYTE> grey(cw * 9, 0);
+    const Selection all;
+    CCellMatcher matcher(all.table, glyphs);
+    EXPECT_EQ(matcher.Match(grey.data(), cw, cw - 1, 9, 0, 0, 0.0), -1);
+    EXPECT_EQ(matcher.Match(grey.data(), cw, cw, 8, 0, 0, 0.0), -1);
+    EXPECT_EQ(matcher.Match(grey.data(), cw, cw, 9, 0, 0, 0.0), '0');
+}
+
+} // namespace
