@@ -1,17 +1,16 @@
 #include "platform/image_decode/decode_client.h"
 
+#include "platform/image_decode/decode_limits.h"
+#include "platform/image_decode/decode_run.h"
+
 namespace image_decode {
 
+// The image library has known faults on damaged files (crashes, endless loops, huge
+// allocations), so it never sees the file in this process.
 bool LoadImageFile(const char* path, fipImage& image) {
-    image.clear();
-    FREE_IMAGE_FORMAT fif = fipImage::identifyFIF(path);
-    if (fif == FIF_UNKNOWN) {
-        fif = FreeImage_GetFIFFromFilename(path);
-    }
-    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) {
-        return false;
-    }
-    return image.load(path) != FALSE;
+    DecodeLimits limits;
+    limits.maxPixels = MaxConvertiblePixels();
+    return DecodeInHelper(DecodeHelperPath(), path, limits, image);
 }
 
 } // namespace image_decode

@@ -1,0 +1,28 @@
+// Decoding a file in a helper process and taking back only its picture.
+#pragma once
+
+#include <FreeImagePlus.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace image_decode {
+
+struct DecodeLimits {
+    std::uint64_t maxPixels = 0;
+    // Extra wall-clock time on top of DecodeTimeLimit (tests shorten runs with a negative one).
+    std::chrono::milliseconds timeAdjustment{0};
+};
+
+// Runs helperProgram on path and builds image from its answer. False, image empty, when
+// the file cannot be read, the helper fails, crashes, runs out of time or memory, or
+// answers anything but one well-formed picture within limits.maxPixels.
+bool DecodeInHelper(const std::string& helperProgram, const char* path, const DecodeLimits& limits,
+                    fipImage& image);
+
+// Where the helper program of this build is: beside the running executable, else where
+// the build put it.
+std::string DecodeHelperPath();
+
+} // namespace image_decode

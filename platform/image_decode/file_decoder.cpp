@@ -1,0 +1,107 @@
+#include "platform/image_decode/file_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/image_decode/decode_limits.h"
+
+// The sanitizers reserve terabytes of address space for their shadow memory, so an
+// address-space limit would stop them from starting; they have their own allocator limits.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GC_DECODE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define GC_DECODE_SANITIZED 1
+#endif
+#endif
+
+namespace image_decode {
+namespace {
+
+// Lowers a limit; a limit can never be raised above what the parent gave.
+void LowerLimit(int resource, rlim_t soft, rlim_t hard) {
+    rlimit current{};
+    if (getrlimit(resource, &current) != 0) {
+        return;
+    }
+    const rlim_t newHard = std::min(hard, current.rlim_max);
+    const rlimit wanted{std::min(soft, newHard), newHard};
+    setrlimit(resource, &wanted);
+}
+
+rlim_t CpuSeconds(std::uint64_t fileBytes, std::uint64_t pixels) {
+    const auto ms = DecodeTimeLimit(fileBytes, pixels).count();
+    return static_cast<rlim_t>(std::ceil(static_cast<double>(ms) / 1000.0));
+}
+
+// CPU time: up to what the largest allowed picture would get, then what this one gets.
+// Memory: likewise. SIGXCPU at the soft limit, SIGKILL a second later.
+void LimitResources(std::uint64_t fileBytes, std::uint64_t pixels, std::uint64_t maxPixels) {
+    LowerLimit(RLIMIT_CPU, CpuSeconds(fileBytes, pixels), CpuSeconds(fileBytes, maxPixels) + 1);
+#ifndef GC_DECODE_SANITIZED
+    const rlim_t space = DecoderAddressSpace(pixels);
+    LowerLimit(RLIMIT_AS, space, space);
+#endif
+}
+
+FREE_IMAGE_FORMAT FormatOf(const char* path) {
+    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path, 0);
+    if (fif == FIF_UNKNOWN) {
+        fif = FreeImage_GetFIFFromFilename(path);
+    }
+    return fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif) ? fif : FIF_UNKNOWN;
+}
+
+bool HasPlausibleSize(FIBITMAP* dib, std::uint64_t fileBytes, std::uint64_t maxPixels) {
+    return IsPlausibleSize(FreeImage_GetWidth(dib), FreeImage_GetHeight(dib), FreeImage_GetBPP(dib),
+                           fileBytes, maxPixels);
+}
+
+// Reads only the header where the format can; false when it shows an implausible size.
+bool HeaderAllowsDecoding(FREE_IMAGE_FORMAT fif, const char* path, std::uint64_t fileBytes,
+                          std::uint64_t maxPixels) {
+    if (!FreeImage_FIFSupportsNoPixels(fif)) {
+        return true; // The full decode is checked instead, under the general limits.
+    }
+    FIBITMAP* header = FreeImage_Load(fif, path, FIF_LOAD_NOPIXELS);
+    if (header == nullptr) {
+        return false;
+    }
+    const bool plausible = HasPlausibleSize(header, fileBytes, maxPixels);
+    if (plausible) {
+        const std::uint64_t pixels =
+            std::uint64_t{FreeImage_GetWidth(header)} * FreeImage_GetHeight(header);
+        LimitResources(fileBytes, pixels, maxPixels);
+    }
+    FreeImage_Unload(header);
+    return plausible;
+}
+
+} // namespace
+
+FIBITMAP* DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels) {
+    struct stat info {};
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return nullptr;
+    }
+    const auto fileBytes = static_cast<std::uint64_t>(info.st_size);
+    // A crash on a damaged file is expected; it leaves no core file behind.
+    const rlimit noCoreFile{0, 0};
+    setrlimit(RLIMIT_CORE, &noCoreFile);
+    LimitResources(fileBytes, maxPixels, maxPixels);
+
+    const FREE_IMAGE_FORMAT fif = FormatOf(path);
+    if (fif == FIF_UNKNOWN || !HeaderAllowsDecoding(fif, path, fileBytes, maxPixels)) {
+        return nullptr;
+    }
+    FIBITMAP* dib = FreeImage_Load(fif, path, 0);
+    if (dib != nullptr && !HasPlausibleSize(dib, fileBytes, maxPixels)) {
+        FreeImage_Unload(dib);
+        dib = nullptr;
+    }
+    return dib;
+}
+
+} // namespace image_decode

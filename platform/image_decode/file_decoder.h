@@ -1,0 +1,15 @@
+// The decoding helper's side: reads a picture file under limits on size, time and memory.
+#pragma once
+
+#include <FreeImage.h>
+
+#include <cstdint>
+
+namespace image_decode {
+
+// Decodes path, refusing pictures beyond maxPixels or larger than the file could hold.
+// The process's own time and memory limits are narrowed as soon as the picture's size is
+// known. Returns the picture, or null.
+FIBITMAP* DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels);
+
+} // namespace image_decode

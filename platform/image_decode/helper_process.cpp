@@ -1,0 +1,128 @@
+#include "platform/image_decode/helper_process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace image_decode {
+namespace {
+
+// A pipe whose ends are both above the descriptors that the child gets, so that the
+// child's dup2 always makes a fresh, inheritable copy; both ends close on exec.
+bool MakeAnswerPipe(int& readFd, int& writeFd) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        return false;
+    }
+    for (int& fd : fds) {
+        if (fd <= kHelperAnswerFd) {
+            const int moved = fcntl(fd, F_DUPFD_CLOEXEC, kHelperAnswerFd + 1);
+            close(fd);
+            fd = moved;
+        }
+    }
+    readFd = fds[0];
+    writeFd = fds[1];
+    if (readFd < 0 || writeFd < 0) {
+        close(readFd);
+        close(writeFd);
+        return false;
+    }
+    // A larger pipe means fewer switches between the two processes; the default works too.
+    fcntl(readFd, F_SETPIPE_SZ, 1 << 20);
+    return true;
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int writeFd) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, writeFd, kHelperAnswerFd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kHelperAnswerFd + 1);
+
+    // The child starts with default signal handling and nothing blocked, whatever the
+    // calling thread has set up.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) != 0) {
+        pid = -1;
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+} // namespace
+
+HelperProcess::HelperProcess(const std::string& program, const std::vector<std::string>& args) {
+    int writeFd = -1;
+    if (!MakeAnswerPipe(m_answerFd, writeFd)) {
+        return;
+    }
+    m_pid = Spawn(program, args, writeFd);
+    // Only the child may hold the write end, so its exit ends the answer.
+    close(writeFd);
+}
+
+HelperProcess::~HelperProcess() {
+    killAndReap();
+    if (m_answerFd >= 0) {
+        close(m_answerFd);
+    }
+}
+
+bool HelperProcess::exitedCleanly(Clock::time_point deadline) {
+    auto pause = std::chrono::microseconds(50);
+    while (m_pid > 0) {
+        int status = 0;
+        const pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid) {
+            m_pid = -1;
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (done < 0 || Clock::now() >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(10000));
+    }
+    killAndReap();
+    return false;
+}
+
+void HelperProcess::killAndReap() {
+    if (m_pid <= 0) {
+        return;
+    }
+    kill(m_pid, SIGKILL);
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+}
+
+} // namespace image_decode

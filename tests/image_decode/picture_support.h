@@ -1,0 +1,37 @@
+// What the decoding tests share: where the pictures are, and comparing two pictures.
+#pragma once
+
+#include <FreeImagePlus.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+inline std::string TestDataPath(const std::string& name) {
+    const char* dir = std::getenv("GC_TEST_DATA");
+    return std::string(dir != nullptr ? dir : GC_SOURCE_TEST_DATA) + "/" + name;
+}
+
+// Same type, size, depth, palette and pixel bytes (padding aside).
+inline void ExpectSamePicture(fipImage& actual, fipImage& expected) {
+    ASSERT_TRUE(actual.isValid());
+    ASSERT_TRUE(expected.isValid());
+    ASSERT_EQ(actual.getImageType(), expected.getImageType());
+    ASSERT_EQ(actual.getWidth(), expected.getWidth());
+    ASSERT_EQ(actual.getHeight(), expected.getHeight());
+    ASSERT_EQ(actual.getBitsPerPixel(), expected.getBitsPerPixel());
+    ASSERT_EQ(actual.getPaletteSize(), expected.getPaletteSize());
+    if (expected.getPaletteSize() > 0) {
+        EXPECT_EQ(
+            std::memcmp(actual.getPalette(), expected.getPalette(), expected.getPaletteSize()), 0);
+    }
+    const unsigned line = expected.getLine();
+    for (unsigned y = 0; y < expected.getHeight(); ++y) {
+        ASSERT_EQ(std::memcmp(actual.getScanLine(y), expected.getScanLine(y), line), 0)
+            << "row " << y;
+    }
+    FIBITMAP* a = actual;
+    FIBITMAP* e = expected;
+    EXPECT_EQ(FreeImage_GetRedMask(a), FreeImage_GetRedMask(e));
+    EXPECT_EQ(FreeImage_GetGreenMask(a), FreeImage_GetGreenMask(e));
+}

@@ -1,0 +1,25 @@
+// The decoding tests run with a memory limit on the test process itself, as a user's
+// program may: pictures are refused by what is left under it, not by what the machine has.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "tests/image_decode/test_memory_limit.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer cannot run under an address-space limit; it limits the resident
+// memory instead and lets failed allocations fail as they would under the limit.
+extern "C" const char* __asan_default_options() {
+    return "hard_rss_limit_mb=3072:allocator_may_return_null=1";
+}
+#endif
+
+int main(int argc, char** argv) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const rlimit limit{kTestAddressSpace, kTestAddressSpace};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+        return 1;
+    }
+#endif
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
