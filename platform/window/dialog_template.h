@@ -14,7 +14,7 @@ enum class ControlKind {
     RadioButton, // automatic radio button
     GroupBox,
     StaticText,
-    Icon,        // static icon; caption unused, iconId names the icon resource
+    Icon, // static icon; caption unused, iconId names the icon resource
     Edit,
     HScrollBar,
     TreeView,
@@ -23,7 +23,7 @@ enum class ControlKind {
 };
 
 struct DialogItemTemplate {
-    int id;           // control id (-1 for none)
+    int id; // control id (-1 for none)
     ControlKind kind;
     const char* caption; // "&" marks mnemonics; nullptr for none
     int x, y, cx, cy;    // dialog units

@@ -1,0 +1,92 @@
+// The queue of calls that other threads make on the user-interface thread's windows.
+#include "platform/window/ui_thread.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace window_detail {
+
+namespace {
+
+struct SentCall {
+    const std::function<void()>* call;
+    bool done = false;
+};
+
+// The calls waiting for the user-interface thread; the callers wait on doneSignal.
+struct SentCallQueue {
+    std::mutex mutex;
+    std::condition_variable doneSignal;
+    std::deque<SentCall*> waiting;
+};
+
+SentCallQueue& Queue() {
+    static SentCallQueue queue;
+    return queue;
+}
+
+std::vector<LoopKind>& Loops() {
+    static std::vector<LoopKind> loops; // user-interface thread only
+    return loops;
+}
+
+} // namespace
+
+bool OnUiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app == nullptr || QThread::currentThread() == app->thread();
+}
+
+void RunOnUiThreadBlocking(const std::function<void()>& call) {
+    SentCallQueue& queue = Queue();
+    SentCall sent{&call};
+    {
+        std::lock_guard lock(queue.mutex);
+        queue.waiting.push_back(&sent);
+    }
+    // Wakes whichever loop the user-interface thread runs; the first to look answers.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { AnswerSentCalls(); }, Qt::QueuedConnection);
+    std::unique_lock lock(queue.mutex);
+    queue.doneSignal.wait(lock, [&] { return sent.done; });
+}
+
+void AnswerSentCalls() {
+    SentCallQueue& queue = Queue();
+    for (;;) {
+        SentCall* sent = nullptr;
+        {
+            std::lock_guard lock(queue.mutex);
+            if (queue.waiting.empty()) {
+                return;
+            }
+            sent = queue.waiting.front();
+            queue.waiting.pop_front();
+        }
+        (*sent->call)();
+        {
+            std::lock_guard lock(queue.mutex);
+            sent->done = true;
+        }
+        queue.doneSignal.notify_all();
+    }
+}
+
+LoopScope::LoopScope(LoopKind kind) {
+    Loops().push_back(kind);
+}
+
+LoopScope::~LoopScope() {
+    Loops().pop_back();
+}
+
+bool DialogKeysActive() {
+    return Loops().empty() || Loops().back() == LoopKind::Dialog;
+}
+
+} // namespace window_detail
