@@ -1,10 +1,47 @@
 #include "engine/block_statistics.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
+
 constexpr double kOneOver255 = 0.00392156862745098;
+
+// Sums of each of the four bytes of the block's pixels (blue, green, red, unused), as
+// unsigned 32-bit sums. All four are summed side by side, two pixels at a time.
+void SumChannels(const BYTE* pColor, int nPitch, int nLeft, int nTop, int nRight, int nBottom,
+                 DWORD* sums) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i total = zero; // four 32-bit sums
+    const int pairs = (nRight - nLeft) / 2;
+    for (int y = nTop; y < nBottom; ++y) {
+        const BYTE* pPixel = pColor + static_cast<long>(y) * nPitch + 4 * nLeft;
+        // Sixteen-bit sums of a row hold up to 257 pixels.
+        for (int done = 0; done < pairs;) {
+            __m128i row = zero;
+            for (const int end = std::min(pairs, done + 128); done < end; ++done, pPixel += 8) {
+                row = _mm_add_epi16(
+                    row, _mm_unpacklo_epi8(
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pPixel)), zero));
+            }
+            total = _mm_add_epi32(total, _mm_unpacklo_epi16(row, zero));
+            total = _mm_add_epi32(total, _mm_unpackhi_epi16(row, zero));
+        }
+        if ((nRight - nLeft) % 2 != 0) {
+            std::int32_t last;
+            std::memcpy(&last, pPixel, 4);
+            total = _mm_add_epi32(
+                total, _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero));
+        }
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), total);
 }
+
+} // namespace
 
 BlockMoments MomentsFromSums(DWORD sum, DWORD sumSquares, int nPixels) {
     const double n = static_cast<double>(nPixels);
@@ -72,19 +109,12 @@ int BlockAverageColor(const BYTE* pColor, int nPitch, int nRows, int nLeft, int 
         nTop > nBottom || nRight > nPerRow || nBottom > nRows) {
         return -1;
     }
-    DWORD sumRed = 0, sumGreen = 0, sumBlue = 0, count = 0;
-    for (int y = nTop; y < nBottom; ++y) {
-        const BYTE* pPixel = pColor + static_cast<long>(y) * nPitch + 4 * nLeft;
-        for (int x = nLeft; x < nRight; ++x, pPixel += 4) {
-            sumBlue += pPixel[0];
-            sumGreen += pPixel[1];
-            sumRed += pPixel[2];
-            ++count;
-        }
-    }
+    DWORD sums[4];
+    SumChannels(pColor, nPitch, nLeft, nTop, nRight, nBottom, sums);
+    DWORD count = static_cast<DWORD>(nRight - nLeft) * static_cast<DWORD>(nBottom - nTop);
     if (count == 0) {
         count = 1;
     }
-    *pAverage = (sumRed / count) | ((sumGreen / count) << 8) | ((sumBlue / count) << 16);
+    *pAverage = (sums[2] / count) | ((sums[1] / count) << 8) | ((sums[0] / count) << 16);
     return 0;
 }

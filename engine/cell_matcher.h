@@ -1,11 +1,11 @@
 // Picks the best character for one cell. The result is the one that scoring every
 // candidate with BlockCorrelation, sorting highest first and taking the lowest code among
-// equal best scores would give, but the glyph sides of the correlation are worked out once
+// equal best scores would give, but the glyph side of the correlation is worked out once
 // per conversion, the cell side once per cell, and the products in SIMD.
 #pragma once
 
 #include "engine/block_statistics.h"
-#include "engine/dot_kernels.h"
+#include "engine/match_kernels.h"
 
 #include <vector>
 
@@ -18,39 +18,41 @@ constexpr int kLastCandidateCode = 121;
 class CCellMatcher {
 public:
     // Candidates: selected codes in the range whose glyphs have a width and height above 0.
-    CCellMatcher(const BYTE* pSelection, const CGlyphSet& glyphSet);
+    CCellMatcher(const BYTE* pSelection, const CGlyphSet& glyphSet,
+                 match_kernels::Kernels kernels = match_kernels::BestKernels());
 
     // The chosen code for the block whose top-left pixel is (x, y), or -1 when no scored
-    // candidate beats the threshold.
-    // Not reentrant: it works in the matcher's own scratch buffers.
+    // candidate beats the threshold. Not reentrant: it works in the matcher's own scratch.
     int Match(const BYTE* pGrey, int nPitch, int nWidth, int nHeight, int x, int y,
               double threshold);
 
     bool HasCandidates() const { return !m_classes.empty(); }
 
 private:
-    // Candidates whose glyphs share one size.
+    // Candidates whose glyphs share one size, in ascending code order.
     struct SizeClass {
-        int width = 0;
-        int height = 0;
-        int paddedLength = 0;
-        std::vector<BYTE> packedGlyphs; // paddedLength bytes per glyph, zero padded
+        SizeClass(int w, int h) : width(w), height(h), bank(w * h) {}
+        int width;
+        int height;
+        match_kernels::GlyphBank bank;
         std::vector<int> codes;
         std::vector<BlockMoments> moments;
         std::vector<double> means;
         std::vector<double> roots;
-        std::vector<int> irregular; // glyphs the shared formula does not cover
-        std::vector<bool> missing;  // glyphs with no pixel copy: they score -1.0
+        std::vector<int> irregular; // flat or empty glyphs: the full formula applies
+        std::vector<int> missing;   // glyphs without a pixel copy: they score -1.0
+        std::vector<float> scores;  // one per glyph, padded to whole groups with -inf
+        std::vector<BYTE> block;    // the cell's pixels like a glyph copy, zero padded
+    };
+    struct Choice {
+        int code;
+        float score;
     };
 
     void AddCandidate(int code, const CGlyphSet& glyphSet);
-    void ScoreClass(const SizeClass& sizeClass, const BYTE* pGrey, int nPitch, int x, int y,
-                    float* pScores);
+    Choice BestOfClass(SizeClass& sizeClass, const BYTE* pGrey, int nPitch, int x, int y);
 
     std::vector<SizeClass> m_classes;
-    dot_kernels::DotFunction m_dot;
-    // Scratch for one cell, sized for the largest class.
-    std::vector<BYTE> m_block;
+    match_kernels::Kernels m_kernels;
     std::vector<std::uint32_t> m_products;
-    std::vector<double> m_scores;
 };

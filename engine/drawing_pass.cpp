@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <new>
 
 namespace {
 
@@ -76,20 +75,19 @@ void DrawCell(HDC hDC, const ConversionJob& job, const BYTE* pChar, COLORREF col
     }
 }
 
-// Reads the surface back in the image library's row order and hands it to the output
-// image under the image's pixel lock, since the pane may paint from another thread.
+// Reads the surface back, in the image library's bottom-up row order, straight into the
+// output image, under the image's pixel lock since the pane may paint from another thread.
+// The read either delivers every row or touches nothing, so no copy buffer is needed.
 void CopyBack(const ConversionJob& job, Surface& surface, fipWinImage& output,
               const BITMAPINFO* pReadInfo) {
     SelectObject(surface.hDC, surface.hOldBitmap);
-    const size_t nBytes = static_cast<size_t>(output.getScanWidth()) * job.nHeight;
-    BYTE* pBuffer = new (std::nothrow) BYTE[nBytes];
-    if (pBuffer != nullptr && GetDIBits(surface.hDC, surface.hBitmap, 0, job.nHeight, pBuffer,
-                                        pReadInfo, DIB_RGB_COLORS) == job.nHeight) {
+    {
         std::lock_guard<std::mutex> lock(output.pixelLock());
-        std::memcpy(output.accessPixels(), pBuffer, nBytes);
-        output.markPixelsChanged();
+        if (GetDIBits(surface.hDC, surface.hBitmap, 0, job.nHeight, output.accessPixels(),
+                      pReadInfo, DIB_RGB_COLORS) == job.nHeight) {
+            output.markPixelsChanged();
+        }
     }
-    delete[] pBuffer;
     DeleteDC(surface.hDC);
     DeleteObject(surface.hBitmap);
 }

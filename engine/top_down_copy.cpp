@@ -3,7 +3,6 @@
 #include <FreeImagePlus.h>
 
 #include <cstring>
-#include <new>
 
 TopDownCopy CopyTopDown(const fipImage* pImage, unsigned bitsPerPixel) {
     TopDownCopy copy;
@@ -17,7 +16,7 @@ TopDownCopy CopyTopDown(const fipImage* pImage, unsigned bitsPerPixel) {
         return copy;
     }
     const size_t nPitch = copy.nPitch;
-    copy.pBits.reset(new (std::nothrow) BYTE[nPitch * copy.nHeight]);
+    copy.pBits = pixel_memory::MakeBuffer(nPitch * copy.nHeight);
     if (!copy.pBits) {
         return copy;
     }

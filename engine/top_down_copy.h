@@ -2,14 +2,13 @@
 // them bottom-up), each row copied whole with its alignment bytes.
 #pragma once
 
+#include "platform/gdi/pixel_memory.h"
 #include "platform/win_types.h"
-
-#include <memory>
 
 class fipImage;
 
 struct TopDownCopy {
-    std::unique_ptr<BYTE[]> pBits; // null when there is no image or no memory
+    pixel_memory::Buffer pBits; // null when there is no image or no memory
     int nWidth = 0;
     int nHeight = 0;
     int nPitch = 0;

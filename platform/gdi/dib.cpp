@@ -54,14 +54,7 @@ void ReadColorRow(const Bitmap& bitmap, int y, BYTE* out) {
         std::memcpy(out, bitmap.Row(y), static_cast<size_t>(bitmap.width) * 4);
         return;
     }
-    const BYTE* row = bitmap.Row(y);
-    for (int x = 0; x < bitmap.width; ++x, out += 4) {
-        const RGBQUAD& entry = bitmap.colors[row[x]];
-        out[0] = entry.rgbBlue;
-        out[1] = entry.rgbGreen;
-        out[2] = entry.rgbRed;
-        out[3] = 0;
-    }
+    ExpandIndexedRow(bitmap, bitmap.Row(y), out, bitmap.width);
 }
 
 } // namespace
@@ -91,14 +84,15 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits
     bitmap->bitsPerPixel = bitsPerPixel;
     bitmap->bottomUp = header.biHeight > 0;
     bitmap->stride = StrideOf(bitmap->width, bitsPerPixel);
-    bitmap->bits.reset(new (std::nothrow) BYTE[static_cast<size_t>(bitmap->stride) * height]());
+    const size_t size = static_cast<size_t>(bitmap->stride) * height;
+    bitmap->bits = pixel_memory::MakeBuffer(size);
     if (!bitmap->bits) {
         delete bitmap;
         return nullptr;
     }
     if (bitsPerPixel == 8) {
         const DWORD count = header.biClrUsed == 0 ? 256 : std::min<DWORD>(header.biClrUsed, 256);
-        std::copy_n(pbmi->bmiColors, count, bitmap->colors.begin());
+        bitmap->SetColors(pbmi->bmiColors, 0, static_cast<int>(count));
     }
     if (ppvBits != nullptr) {
         *ppvBits = bitmap->bits.get();
@@ -112,7 +106,7 @@ UINT SetDIBColorTable(HDC hDC, UINT iStart, UINT cEntries, const RGBQUAD* prgbq)
         return 0;
     }
     const UINT count = std::min<UINT>(cEntries, 256 - iStart);
-    std::copy_n(prgbq, count, dc->bitmap->colors.begin() + iStart);
+    dc->bitmap->SetColors(prgbq, static_cast<int>(iStart), static_cast<int>(count));
     return count;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdi/font_raster.h"
+#include "platform/gdi/pixel_memory.h"
 #include "platform/win_types.h"
 
 #include <array>
@@ -32,8 +33,17 @@ struct Bitmap : GdiObject {
     int bitsPerPixel = 0;
     int stride = 0;
     bool bottomUp = true;
-    std::unique_ptr<BYTE[]> bits; // null for the stock bitmap: nothing to draw into
+    pixel_memory::Buffer bits; // null for the stock bitmap: nothing to draw into
     std::array<RGBQUAD, 256> colors{};
+    std::array<DWORD, 256> colorPixels{}; // colors as 32-bit pixels: blue, green, red, 0
+
+    void SetColors(const RGBQUAD* table, int first, int count) {
+        for (int i = first; i < first + count; ++i) {
+            colors[i] = table[i - first];
+            colorPixels[i] = colors[i].rgbBlue | (colors[i].rgbGreen << 8) |
+                             (static_cast<DWORD>(colors[i].rgbRed) << 16);
+        }
+    }
 
     // Row y counted from the top of the picture.
     BYTE* Row(int y) const { return bits.get() + static_cast<long>(RowIndex(y)) * stride; }

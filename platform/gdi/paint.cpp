@@ -12,21 +12,10 @@ using namespace gdi_detail;
 
 namespace {
 
-// Copies one row of count pixels from an 8-bit source through its colour table.
-void CopyIndexedRow(const Bitmap& source, const BYTE* from, BYTE* to, int count) {
-    for (int i = 0; i < count; ++i, to += 4) {
-        const RGBQUAD& entry = source.colors[from[i]];
-        to[0] = entry.rgbBlue;
-        to[1] = entry.rgbGreen;
-        to[2] = entry.rgbRed;
-        to[3] = 0;
-    }
-}
-
 void CopyRow(const Bitmap& source, int sx, int sy, const Bitmap& target, int tx, int ty,
              int count) {
     if (source.bitsPerPixel == 8 && target.bitsPerPixel == 32) {
-        CopyIndexedRow(source, source.Row(sy) + sx, target.Row(ty) + 4 * tx, count);
+        ExpandIndexedRow(source, source.Row(sy) + sx, target.Row(ty) + 4 * tx, count);
     } else if (source.bitsPerPixel == 32 && target.bitsPerPixel == 32) {
         std::memcpy(target.Row(ty) + 4 * tx, source.Row(sy) + 4 * sx, 4 * count);
     } else {

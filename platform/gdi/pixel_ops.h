@@ -3,6 +3,8 @@
 
 #include "platform/gdi/gdi_objects.h"
 
+#include <cstring>
+
 namespace gdi_detail {
 
 // The colour-table index that comes closest to color (8-bit bitmaps).
@@ -13,6 +15,13 @@ COLORREF PixelColor(const Bitmap& bitmap, int x, int y);
 // A pixel value ready to store: an index for 8 bits, blue-green-red-0 for 32 bits.
 DWORD EncodeColor(const Bitmap& bitmap, COLORREF color);
 void StorePixel(const Bitmap& bitmap, int x, int y, DWORD encoded);
+
+// Turns count 8-bit pixels into 32-bit ones through the bitmap's colour table.
+inline void ExpandIndexedRow(const Bitmap& bitmap, const BYTE* from, BYTE* to, int count) {
+    for (int i = 0; i < count; ++i, to += 4) {
+        std::memcpy(to, &bitmap.colorPixels[from[i]], 4);
+    }
+}
 
 // Fills the part of box that lies inside the bitmap.
 void FillBox(const Bitmap& bitmap, RECT box, COLORREF color);

@@ -36,8 +36,8 @@ struct Selection {
 
 // Every cell of the picture, at each offset the conversion uses, chosen both ways.
 void ExpectSameChoices(const TopDownCopy& grey, const CGlyphSet& glyphs, const BYTE* selection,
-                       double threshold) {
-    CCellMatcher matcher(selection, glyphs);
+                       double threshold, match_kernels::Kernels kernels) {
+    CCellMatcher matcher(selection, glyphs, kernels);
     const int cw = glyphs.m_nGlyphWidth[' '];
     const int ch = glyphs.m_nGlyphHeight[' '];
     int placed = 0;
@@ -54,7 +54,27 @@ void ExpectSameChoices(const TopDownCopy& grey, const CGlyphSet& glyphs, const B
     EXPECT_GT(placed, 0);
 }
 
-TEST(CellMatcher, ChoosesWhatSortingEveryScoreChoosesOnPhotographs) {
+struct KernelCase {
+    const char* name;
+    match_kernels::Kernels (*make)();
+};
+
+class CellMatcherKernels : public ::testing::TestWithParam<KernelCase> {
+protected:
+    void SetUp() override {
+        if (GetParam().make == match_kernels::Avx2Kernels && !__builtin_cpu_supports("avx2")) {
+            GTEST_SKIP() << "no AVX2";
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, CellMatcherKernels,
+                         ::testing::Values(KernelCase{"plain", match_kernels::ScalarKernels},
+                                           KernelCase{"avx2", match_kernels::Avx2Kernels}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CellMatcherKernels, ChooseWhatSortingEveryScoreChoosesOnPhotographs) {
+    const match_kernels::Kernels kernels = GetParam().make();
     for (const char* name : {"chelsea.png", "coffee.png"}) {
         fipImage image = LoadGrey(name);
         const TopDownCopy grey = CopyTopDown(&image, 8);
@@ -64,12 +84,28 @@ TEST(CellMatcher, ChoosesWhatSortingEveryScoreChoosesOnPhotographs) {
             glyphs.Build(height);
             const Selection all;
             for (double threshold : {0.0, 0.3, 0.7}) {
-                ExpectSameChoices(grey, glyphs, all.table, threshold);
+                ExpectSameChoices(grey, glyphs, all.table, threshold, kernels);
             }
             const Selection few("018AHMWXYgiloy");
-            ExpectSameChoices(grey, glyphs, few.table, 0.3);
+            ExpectSameChoices(grey, glyphs, few.table, 0.3, kernels);
         }
     }
+}
+
+// Glyph copies of any two values (here ink 0 and paper 255, as a failed read-back leaves
+// them) take the kernels' general path.
+TEST_P(CellMatcherKernels, ChooseLikeTheReferenceForBrightPaper) {
+    fipImage image = LoadGrey("coffee.png");
+    const TopDownCopy grey = CopyTopDown(&image, 8);
+    CGlyphSet glyphs;
+    glyphs.Build(8);
+    for (int code = 0; code < 256; ++code) {
+        for (int i = 0; i < glyphs.m_nGlyphWidth[code] * glyphs.m_nGlyphHeight[code]; ++i) {
+            glyphs.m_pGlyphBits[code][i] = glyphs.m_pGlyphBits[code][i] ? 255 : 0;
+        }
+    }
+    const Selection all;
+    ExpectSameChoices(grey, glyphs, all.table, 0.3, GetParam().make());
 }
 
 TEST(CellMatcher, TiesGoToTheLowestCode) {

@@ -1,0 +1,50 @@
+#include "engine/block_statistics.h"
+#include "engine/convert_thread.h"
+#include "photo_source.h"
+#include "reusing_pane_host.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+void BM_BlockCorrelation(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0));
+    CGlyphSet glyphs;
+    glyphs.Build(height);
+    const int width = glyphs.m_nGlyphWidth['@'];
+    std::vector<BYTE> grey(width * height);
+    for (size_t i = 0; i < grey.size(); ++i) {
+        grey[i] = static_cast<BYTE>(i * 37 % 251);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BlockCorrelation(grey.data(), width, height, 0, 0,
+                                                  glyphs.m_pGlyphBits['@'], width, height));
+    }
+}
+BENCHMARK(BM_BlockCorrelation)->Arg(6)->Arg(9)->Arg(22);
+
+// The whole conversion of a 4000 x 4000 photograph at text height 6: top-down copies,
+// matching pass, drawing pass and copy back into the output image.
+void BM_WholeConversion(benchmark::State& state) {
+    static const fipImage photo = MakePhoto(SourcePicture(), 4000, 4000);
+    if (!photo.isValid()) {
+        state.SkipWithError("no photograph");
+        return;
+    }
+    CGlyphSet glyphs;
+    glyphs.Build(6);
+    ReusingPaneHost host(&glyphs, photo, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        host.positions.clear();
+        host.paneCalls.clear();
+        benchmark::DoNotOptimize(ConvertThreadProc(&host));
+    }
+    state.counters["cells"] = static_cast<double>(host.m_nCols) * host.m_nRows;
+}
+BENCHMARK(BM_WholeConversion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

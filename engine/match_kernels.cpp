@@ -1,0 +1,73 @@
+#include "engine/match_kernels.h"
+#include "engine/match_kernels_formula.h"
+
+#include <algorithm>
+
+namespace match_kernels {
+
+GlyphBank::GlyphBank(int pixelCount)
+    : pixels(pixelCount), quads((pixelCount + 3) / 4), rowStride((quads * 4 + 31) / 32 * 32) {}
+
+void GlyphBank::Add(const std::uint8_t* glyph) {
+    const size_t offset = rows.size();
+    rows.resize(offset + rowStride, 0);
+    if (glyph != nullptr) {
+        std::copy_n(glyph, pixels, rows.begin() + offset);
+        narrow = narrow && *std::max_element(glyph, glyph + pixels) <= 64;
+    }
+    ++count;
+}
+
+void GlyphBank::Finish() {
+    groups = (count + kLanes - 1) / kLanes;
+    interleaved.assign(static_cast<size_t>(groups) * quads * 4 * kLanes, 0);
+    for (int g = 0; g < count; ++g) {
+        const std::uint8_t* glyph = rows.data() + static_cast<size_t>(g) * rowStride;
+        for (int t = 0; t < quads; ++t) {
+            std::uint8_t* lane =
+                interleaved.data() +
+                ((static_cast<size_t>(g / kLanes) * quads + t) * kLanes + g % kLanes) * 4;
+            std::copy_n(glyph + 4 * t, 4, lane);
+        }
+    }
+}
+
+namespace {
+
+void DotScalar(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
+    for (int g = 0; g < bank.count; ++g) {
+        const std::uint8_t* glyph = bank.rows.data() + static_cast<size_t>(g) * bank.rowStride;
+        std::uint32_t sum = 0;
+        for (int i = 0; i < bank.rowStride; ++i) {
+            sum += static_cast<std::uint32_t>(block[i]) * glyph[i];
+        }
+        sums[g] = sum;
+    }
+}
+
+int FirstMaxScalar(const float* scores, int count) {
+    int best = 0;
+    for (int g = 1; g < count; ++g) {
+        if (scores[g] > scores[best]) {
+            best = g;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+Kernels ScalarKernels() {
+    return {DotScalar, ScoreFormula, FirstMaxScalar};
+}
+
+Kernels BestKernels() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) {
+        return Avx2Kernels();
+    }
+#endif
+    return ScalarKernels();
+}
+
+} // namespace match_kernels

@@ -1,0 +1,53 @@
+// The inner loops of cell matching: sums of products of one image block with every glyph
+// of one size, the score formula over those sums, and the first of the best scores. Each
+// comes as plain C++ and, on processors that have it, as AVX2; both give the same results.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace match_kernels {
+
+constexpr int kLanes = 8;
+
+// The glyphs of one size, laid out for the kernels.
+struct GlyphBank {
+    int pixels = 0;
+    int quads = 0;     // groups of four pixels, the last one padded with zeros
+    int rowStride = 0; // bytes per glyph in rows: quads x 4 rounded up to 32
+    int count = 0;
+    int groups = 0; // runs of kLanes glyphs; the last one padded with empty glyphs
+    // Every glyph byte is at most 64, so two products of a block byte with glyph bytes
+    // sum without saturation in 16 bits.
+    bool narrow = true;
+    std::vector<std::uint8_t> rows;        // glyph after glyph, rowStride bytes each
+    std::vector<std::uint8_t> interleaved; // per group, per quad: 4 bytes of each of 8 glyphs
+
+    explicit GlyphBank(int pixelCount);
+    void Add(const std::uint8_t* glyph); // pixels bytes, or null for a glyph of zeros
+    void Finish();
+};
+
+// What the score needs of the image block besides the sums of products.
+struct BlockSide {
+    double pixels;
+    double mean;
+    double root;
+};
+
+struct Kernels {
+    // sums: groups x kLanes entries; block: rowStride bytes, zero padded.
+    void (*dot)(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums);
+    // The correlation of every glyph whose block and glyph both vary; products below 2^31.
+    void (*score)(const std::uint32_t* products, int count, const BlockSide& block,
+                  const double* means, const double* roots, float* scores);
+    // Index of the first of the highest scores; scores padded to whole groups with -inf.
+    int (*firstMax)(const float* scores, int count);
+};
+
+Kernels ScalarKernels();
+Kernels Avx2Kernels();
+// The fastest set this processor runs.
+Kernels BestKernels();
+
+} // namespace match_kernels

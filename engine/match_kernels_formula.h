@@ -1,0 +1,23 @@
+// The score formula's last step, shared by the plain and the AVX2 build of the kernels so
+// both vectorise the same source. It must give what CorrelationFromMoments gives: the same
+// operations in the same order, no fused multiply-add.
+#pragma once
+
+#include "engine/match_kernels.h"
+
+namespace match_kernels {
+namespace {
+
+inline void ScoreFormula(const std::uint32_t* products, int count, const BlockSide& block,
+                         const double* means, const double* roots, float* scores) {
+    const double n = block.pixels;
+    const double meanI = block.mean;
+    const double rootI = block.root;
+    for (int g = 0; g < count; ++g) {
+        const double product = static_cast<std::int32_t>(products[g]);
+        scores[g] = static_cast<float>((product / n - meanI * means[g]) / (roots[g] * rootI));
+    }
+}
+
+} // namespace
+} // namespace match_kernels

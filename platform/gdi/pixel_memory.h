@@ -1,0 +1,24 @@
+// Memory for whole-picture pixel buffers. Large blocks come straight from the system,
+// aligned to 2 MiB and marked for huge pages (touching tens of megabytes of fresh memory
+// page by page costs more than a conversion's own work), and already zeroed.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace pixel_memory {
+
+// size bytes, all zero, or null when there is no memory.
+void* AllocateZeroed(std::size_t size);
+void Free(void* block);
+
+struct Deleter {
+    void operator()(unsigned char* block) const { Free(block); }
+};
+using Buffer = std::unique_ptr<unsigned char[], Deleter>;
+
+inline Buffer MakeBuffer(std::size_t size) {
+    return Buffer(static_cast<unsigned char*>(AllocateZeroed(size)));
+}
+
+} // namespace pixel_memory
