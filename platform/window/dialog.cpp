@@ -133,6 +133,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool modal) {
     }
     if ((impl->style & DS_CENTER) != 0) {
         CenterOnScreen(widget);
+        widget->CenterWhenShown();
     } else {
         const QPoint origin =
             ownerWidget != nullptr ? ownerWidget->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);

@@ -148,7 +148,7 @@ bool DialogWidget::HandleDialogKey(QKeyEvent* key) {
                      reinterpret_cast<LPARAM>(FirstChildWithId(m_impl, IDCANCEL)));
         return true;
     }
-    WindowImpl* focused = WindowOfWidget(QApplication::focusWidget());
+    WindowImpl* focused = WindowOfWidget(focusWidget());
     if (focused != nullptr && focused != m_impl) {
         if (focused->kind == WindowKind::PushButton) {
             static_cast<QPushButton*>(focused->widget.data())->click();
@@ -190,6 +190,14 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
     // The close box asks; the program decides (a dialog ends with IDCANCEL).
     event->ignore();
     SendToWindow(m_impl, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void DialogWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_centerWhenShown) {
+        m_centerWhenShown = false;
+        CenterOnScreen(this);
+    }
 }
 
 void DialogWidget::SendSize() {

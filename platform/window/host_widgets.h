@@ -30,14 +30,18 @@ public:
 
     // Opens the system menu below the window's top-left corner.
     void ShowSystemMenu();
+    // Centres the window on its screen when it is first shown, frame included.
+    void CenterWhenShown() { m_centerWhenShown = true; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_centerWhenShown = false;
     // Enter, Escape and Tab as a dialog handles them; true when the key was used.
     bool HandleDialogKey(QKeyEvent* key);
     void SendSize();
