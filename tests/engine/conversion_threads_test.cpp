@@ -1,0 +1,78 @@
+// The conversion on a worker thread while this thread plays the user-interface thread:
+// it paints the output image as a pane would and presses Cancel while the art is drawn.
+#include "engine/convert_thread.h"
+#include "fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+COLORREF Rings(int x, int y) {
+    const BYTE level = static_cast<BYTE>(((x - 200) * (x - 200) + (y - 150) * (y - 150)) / 40);
+    return RGB(level, static_cast<BYTE>(255 - level), static_cast<BYTE>(x));
+}
+
+class ThreadedHost : public FakeHost {
+public:
+    using FakeHost::FakeHost;
+    void SetProgressPos(int nPos) override {
+        FakeHost::SetProgressPos(nPos);
+        lastPosition.store(nPos);
+    }
+    std::atomic<int> lastPosition{-1};
+};
+
+// Reads every pixel of the output image, as painting does, while the worker may write it.
+unsigned Paint(ThreadedHost& host) {
+    std::lock_guard<std::mutex> paneLock(host.outputMutex);
+    if (!host.output || !host.output->isValid()) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> pixelLock(host.output->pixelLock());
+    const BYTE* bits = host.output->accessPixels();
+    unsigned sum = host.output->pixelGeneration();
+    for (size_t i = 0; i < host.output->getImageSize(); i += 64) {
+        sum += bits[i];
+    }
+    return sum;
+}
+
+TEST(ConversionThreads, PaneIsPaintedAndCancelIsPressedWhileTheWorkerRuns) {
+    CGlyphSet glyphs;
+    glyphs.Build(7);
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        ThreadedHost reference(&glyphs, MakePicture(400, 300, Rings), mode);
+        ASSERT_EQ(ConvertThreadProc(&reference), 0u);
+
+        ThreadedHost host(&glyphs, MakePicture(400, 300, Rings), mode);
+        std::atomic<UINT> exitCode{259};
+        std::thread worker([&] { exitCode = ConvertThreadProc(&host); });
+        unsigned painted = 0;
+        while (exitCode == 259) {
+            painted += Paint(host);
+            if (host.lastPosition.load() >= 60) {
+                host.cancel = true;
+            }
+            std::this_thread::yield();
+        }
+        worker.join();
+        EXPECT_EQ(exitCode, 0u);
+        (void)painted;
+        // Cancelled while drawing: complete grids, white art.
+        EXPECT_EQ(host.CharGrid(), reference.CharGrid());
+        EXPECT_EQ(host.ColorGrid(), reference.ColorGrid());
+        EXPECT_EQ(host.positions, reference.positions);
+        EXPECT_EQ(host.output->pixelGeneration(), 1u);
+        for (unsigned y = 0; y < 300; y += 7) {
+            for (unsigned x = 0; x < 400; x += 3) {
+                ASSERT_EQ(host.OutputPixel(x, y), RGB(255, 255, 255));
+            }
+        }
+    }
+}
+
+} // namespace
