@@ -10,14 +10,6 @@
 #include "platform/image_decode/helper_process.h"
 #include "platform/image_decode/image_wire.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under the address sanitizer the address-space limit is off; a failed large allocation
-// must then still fail the way it does under the limit.
-extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1:hard_rss_limit_mb=4096";
-}
-#endif
-
 namespace {
 
 enum ExitCode { kDecoded = 0, kUsage = 2, kUnreadable = 3, kNotSent = 4 };
@@ -40,13 +32,23 @@ int main(int argc, char** argv) {
     if (argc != 3 || !ParseCount(argv[1], maxPixels)) {
         return kUsage;
     }
+    using namespace image_decode;
     FreeImage_Initialise(FALSE);
-    FIBITMAP* dib = image_decode::DecodeFileWithinLimits(argv[2], maxPixels);
+    // The header goes out before the pixels are decoded, so that the program can prepare
+    // the picture meanwhile; the decoded picture must then match it.
+    WireHeader announced{};
+    bool headerSent = false;
+    const auto sendHeader = [&](FIBITMAP* header) {
+        headerSent = DescribeImage(header, announced) && WriteHeader(kHelperAnswerFd, announced);
+        return headerSent;
+    };
+    FIBITMAP* dib = DecodeFileWithinLimits(argv[2], maxPixels, sendHeader);
     if (dib == nullptr) {
         FreeImage_DeInitialise();
         return kUnreadable;
     }
-    const bool sent = image_decode::WriteImage(image_decode::kHelperAnswerFd, dib);
+    const bool sent =
+        headerSent ? WriteBody(kHelperAnswerFd, dib, announced) : WriteImage(kHelperAnswerFd, dib);
     FreeImage_Unload(dib);
     FreeImage_DeInitialise();
     return sent ? kDecoded : kNotSent;

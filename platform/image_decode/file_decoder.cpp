@@ -7,16 +7,6 @@
 
 #include "platform/image_decode/decode_limits.h"
 
-// The sanitizers reserve terabytes of address space for their shadow memory, so an
-// address-space limit would stop them from starting; they have their own allocator limits.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define GC_DECODE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define GC_DECODE_SANITIZED 1
-#endif
-#endif
-
 namespace image_decode {
 namespace {
 
@@ -40,10 +30,8 @@ rlim_t CpuSeconds(std::uint64_t fileBytes, std::uint64_t pixels) {
 // Memory: likewise. SIGXCPU at the soft limit, SIGKILL a second later.
 void LimitResources(std::uint64_t fileBytes, std::uint64_t pixels, std::uint64_t maxPixels) {
     LowerLimit(RLIMIT_CPU, CpuSeconds(fileBytes, pixels), CpuSeconds(fileBytes, maxPixels) + 1);
-#ifndef GC_DECODE_SANITIZED
     const rlim_t space = DecoderAddressSpace(pixels);
     LowerLimit(RLIMIT_AS, space, space);
-#endif
 }
 
 FREE_IMAGE_FORMAT FormatOf(const char* path) {
@@ -61,7 +49,7 @@ bool HasPlausibleSize(FIBITMAP* dib, std::uint64_t fileBytes, std::uint64_t maxP
 
 // Reads only the header where the format can; false when it shows an implausible size.
 bool HeaderAllowsDecoding(FREE_IMAGE_FORMAT fif, const char* path, std::uint64_t fileBytes,
-                          std::uint64_t maxPixels) {
+                          std::uint64_t maxPixels, const std::function<bool(FIBITMAP*)>& onHeader) {
     if (!FreeImage_FIFSupportsNoPixels(fif)) {
         return true; // The full decode is checked instead, under the general limits.
     }
@@ -69,19 +57,21 @@ bool HeaderAllowsDecoding(FREE_IMAGE_FORMAT fif, const char* path, std::uint64_t
     if (header == nullptr) {
         return false;
     }
-    const bool plausible = HasPlausibleSize(header, fileBytes, maxPixels);
-    if (plausible) {
+    bool allowed = HasPlausibleSize(header, fileBytes, maxPixels);
+    if (allowed) {
         const std::uint64_t pixels =
             std::uint64_t{FreeImage_GetWidth(header)} * FreeImage_GetHeight(header);
         LimitResources(fileBytes, pixels, maxPixels);
+        allowed = onHeader(header);
     }
     FreeImage_Unload(header);
-    return plausible;
+    return allowed;
 }
 
 } // namespace
 
-FIBITMAP* DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels) {
+FIBITMAP* DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels,
+                                 const std::function<bool(FIBITMAP*)>& onHeader) {
     struct stat info {};
     if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
         return nullptr;
@@ -93,7 +83,7 @@ FIBITMAP* DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels) {
     LimitResources(fileBytes, maxPixels, maxPixels);
 
     const FREE_IMAGE_FORMAT fif = FormatOf(path);
-    if (fif == FIF_UNKNOWN || !HeaderAllowsDecoding(fif, path, fileBytes, maxPixels)) {
+    if (fif == FIF_UNKNOWN || !HeaderAllowsDecoding(fif, path, fileBytes, maxPixels, onHeader)) {
         return nullptr;
     }
     FIBITMAP* dib = FreeImage_Load(fif, path, 0);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,13 +41,40 @@ bool MakeAnswerPipe(int& readFd, int& writeFd) {
     return true;
 }
 
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int writeFd) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
+// The environment, with the helper's allocator asked to use huge pages: a decoder
+// touches every page of a large picture once, and on some machines taking each small
+// page costs more than the decoding.
+std::vector<std::string> HelperEnvironment() {
+    constexpr std::string_view kTunables = "GLIBC_TUNABLES=";
+    std::string tunables = std::string(kTunables) + "glibc.malloc.hugetlb=1";
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.starts_with(kTunables)) {
+            tunables.append(1, ':').append(text.substr(kTunables.size()));
+        } else {
+            entries.emplace_back(text);
+        }
     }
-    argv.push_back(nullptr);
+    entries.push_back(tunables);
+    return entries;
+}
+
+std::vector<char*> PointersTo(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (const std::string& text : strings) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int writeFd) {
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    std::vector<char*> argv = PointersTo(arguments);
+    const std::vector<std::string> environment = HelperEnvironment();
+    std::vector<char*> envp = PointersTo(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -68,7 +96,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) {
         pid = -1;
     }
     posix_spawnattr_destroy(&attributes);

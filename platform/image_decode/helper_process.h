@@ -15,8 +15,8 @@ class HelperProcess {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Starts program with args (argv[1...]), no shell, stdin and stdout on /dev/null, the
-    // answer pipe on kHelperAnswerFd. Check running() for success.
+    // Starts program with args (argv[1...]) and this process's environment, no shell,
+    // stdin and stdout on /dev/null, the answer pipe on kHelperAnswerFd. Check running().
     HelperProcess(const std::string& program, const std::vector<std::string>& args);
     // A helper still running is killed; the child is always reaped.
     ~HelperProcess();

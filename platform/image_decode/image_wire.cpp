@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -75,6 +77,27 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+// Hands the pages to the pipe instead of copying them into it, which halves the cost of
+// a large picture; false (nothing sent) where fd is no pipe, so the caller writes instead.
+bool SpliceAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    bool first = true;
+    while (size > 0) {
+        iovec piece{const_cast<std::uint8_t*>(bytes), size};
+        const ssize_t put = vmsplice(fd, &piece, 1, 0);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return first ? WriteAll(fd, bytes, size) : false;
+        }
+        first = false;
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
 // Collects small writes into large ones.
 class BufferedWriter {
 public:
@@ -140,7 +163,7 @@ bool IsValidHeader(const WireHeader& h, std::uint64_t maxPixels) {
 }
 
 bool DescribeImage(FIBITMAP* dib, WireHeader& h) {
-    if (dib == nullptr || !FreeImage_HasPixels(dib)) {
+    if (dib == nullptr) {
         return false;
     }
     h = WireHeader{};
@@ -165,18 +188,31 @@ bool DescribeImage(FIBITMAP* dib, WireHeader& h) {
     return paletteComplete && IsValidHeader(h, UINT64_MAX);
 }
 
-bool WriteImage(int fd, FIBITMAP* dib) {
+bool WriteHeader(int fd, const WireHeader& header) {
+    return WriteAll(fd, &header, sizeof header);
+}
+
+bool WriteBody(int fd, FIBITMAP* dib, const WireHeader& sentHeader) {
     WireHeader header{};
-    if (!DescribeImage(dib, header)) {
+    if (!FreeImage_HasPixels(dib) || !DescribeImage(dib, header) ||
+        std::memcmp(&header, &sentHeader, sizeof header) != 0) {
         return false;
     }
     BufferedWriter out(fd);
-    bool ok = out.put(&header, sizeof header) &&
-              out.put(FreeImage_GetPalette(dib), header.paletteEntries * sizeof(RGBQUAD));
+    bool ok = out.put(FreeImage_GetPalette(dib), header.paletteEntries * sizeof(RGBQUAD));
+    if (FreeImage_GetPitch(dib) == header.rowBytes) {
+        return ok && out.flush() && SpliceAll(fd, FreeImage_GetBits(dib), header.pixelBytes);
+    }
     for (std::uint32_t y = 0; ok && y < header.height; ++y) {
         ok = out.put(FreeImage_GetScanLine(dib, static_cast<int>(y)), header.rowBytes);
     }
     return ok && out.flush();
+}
+
+bool WriteImage(int fd, FIBITMAP* dib) {
+    WireHeader header{};
+    return FreeImage_HasPixels(dib) && DescribeImage(dib, header) && WriteHeader(fd, header) &&
+           WriteBody(fd, dib, header);
 }
 
 bool ReadImage(ByteSource& source, std::uint64_t maxPixels, fipImage& image,

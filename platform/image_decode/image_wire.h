@@ -33,7 +33,8 @@ struct WireHeader {
 };
 static_assert(sizeof(WireHeader) == 56);
 
-// The header that describes dib; false when dib is of a kind the answer cannot carry.
+// The header that describes dib, which may hold only a header; false when dib is of a
+// kind the answer cannot carry.
 bool DescribeImage(FIBITMAP* dib, WireHeader& header);
 
 // Whether header is consistent in itself and within maxPixels.
@@ -42,6 +43,12 @@ bool IsValidHeader(const WireHeader& header, std::uint64_t maxPixels);
 // Writes the whole answer for dib to fd. False when dib cannot be described or the
 // write fails.
 bool WriteImage(int fd, FIBITMAP* dib);
+
+// The answer in two steps, so that the reader can prepare the picture while the file is
+// still being decoded: the header first (from a header-only load), then the palette and
+// rows of dib, which must match the header sent.
+bool WriteHeader(int fd, const WireHeader& header);
+bool WriteBody(int fd, FIBITMAP* dib, const WireHeader& sentHeader);
 
 // Reads one answer from source into image. Every size is checked against the header,
 // the header against maxPixels, and the source must end right after the last row.

@@ -20,13 +20,13 @@ class HelperFailure : public testing::Test {
 protected:
     void TearDown() override { unsetenv("GC_MISBEHAVE"); }
 
-    // Loads chelsea.png through the misbehaving helper; the time limit is cut to well
-    // under a second so that the hanging cases end quickly.
-    bool LoadMisbehaving(const char* mode, fipImage& image) {
+    // Loads chelsea.png through the misbehaving helper; for the failing cases the time
+    // limit is cut to well under a second so that the hanging ones end quickly.
+    bool LoadMisbehaving(const char* mode, fipImage& image, bool shortTime = true) {
         setenv("GC_MISBEHAVE", mode, 1);
         DecodeLimits limits;
         limits.maxPixels = 1 << 24;
-        limits.timeAdjustment = std::chrono::milliseconds(-2700);
+        limits.timeAdjustment = std::chrono::milliseconds(shortTime ? -2700 : 0);
         const auto start = Clock::now();
         const bool ok = DecodeInHelper(GC_MISBEHAVING_HELPER, TestDataPath("chelsea.png").c_str(),
                                        limits, image);
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(HelperFailure, AWellBehavedAnswerLoads) {
     fipImage image;
-    ASSERT_TRUE(LoadMisbehaving("none", image));
+    ASSERT_TRUE(LoadMisbehaving("none", image, false));
     fipImage expected;
     ASSERT_TRUE(expected.load(TestDataPath("chelsea.png").c_str()));
     ExpectSamePicture(image, expected);

@@ -174,6 +174,17 @@ TEST(ImageWire, RowsLongerThanTheLibraryCanAddressAreRefused) {
     EXPECT_TRUE(IsValidHeader(header, UINT64_MAX));
 }
 
+TEST(ImageWire, BodyMustMatchTheHeaderSentBeforeIt) {
+    fipImage announced = Pattern(FIT_BITMAP, 24, 6, 4);
+    WireHeader header{};
+    ASSERT_TRUE(DescribeImage(announced, header));
+    fipImage decoded = Pattern(FIT_BITMAP, 24, 6, 5); // the decoder found another row
+    std::FILE* file = std::tmpfile();
+    EXPECT_FALSE(WriteBody(fileno(file), decoded, header));
+    EXPECT_TRUE(WriteBody(fileno(file), announced, header));
+    std::fclose(file);
+}
+
 TEST(ImageWire, WriterRefusesAHeaderOnlyPicture) {
     fipImage picture;
     ASSERT_TRUE(picture.load(TestDataPath("chelsea.png").c_str(), FIF_LOAD_NOPIXELS));
