@@ -61,12 +61,31 @@ Kernels ScalarKernels() {
     return {DotScalar, ScoreFormula, FirstMaxScalar};
 }
 
-Kernels BestKernels() {
+bool HasAvx2() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) {
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+bool HasAvx512() {
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vnni");
+#else
+    return false;
+#endif
+}
+
+Kernels BestKernels() {
+    if (HasAvx512()) {
+        return Avx512Kernels();
+    }
+    if (HasAvx2()) {
         return Avx2Kernels();
     }
-#endif
     return ScalarKernels();
 }
 

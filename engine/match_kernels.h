@@ -1,6 +1,7 @@
 // The inner loops of cell matching: sums of products of one image block with every glyph
 // of one size, the score formula over those sums, and the first of the best scores. Each
-// comes as plain C++ and, on processors that have it, as AVX2; both give the same results.
+// comes as plain C++ and, on processors that have them, as AVX2 and AVX-512; all give the
+// same results.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace match_kernels {
 
-constexpr int kLanes = 8;
+constexpr int kLanes = 16;
 
 // The glyphs of one size, laid out for the kernels.
 struct GlyphBank {
@@ -21,7 +22,7 @@ struct GlyphBank {
     // sum without saturation in 16 bits.
     bool narrow = true;
     std::vector<std::uint8_t> rows;        // glyph after glyph, rowStride bytes each
-    std::vector<std::uint8_t> interleaved; // per group, per quad: 4 bytes of each of 8 glyphs
+    std::vector<std::uint8_t> interleaved; // per group, per quad: 4 bytes of each glyph
 
     explicit GlyphBank(int pixelCount);
     void Add(const std::uint8_t* glyph); // pixels bytes, or null for a glyph of zeros
@@ -47,6 +48,9 @@ struct Kernels {
 
 Kernels ScalarKernels();
 Kernels Avx2Kernels();
+Kernels Avx512Kernels();
+bool HasAvx2();
+bool HasAvx512();
 // The fastest set this processor runs.
 Kernels BestKernels();
 

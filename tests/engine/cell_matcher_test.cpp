@@ -62,15 +62,17 @@ struct KernelCase {
 class CellMatcherKernels : public ::testing::TestWithParam<KernelCase> {
 protected:
     void SetUp() override {
-        if (GetParam().make == match_kernels::Avx2Kernels && !__builtin_cpu_supports("avx2")) {
-            GTEST_SKIP() << "no AVX2";
+        if ((GetParam().make == match_kernels::Avx2Kernels && !match_kernels::HasAvx2()) ||
+            (GetParam().make == match_kernels::Avx512Kernels && !match_kernels::HasAvx512())) {
+            GTEST_SKIP() << "not on this processor";
         }
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(Kernels, CellMatcherKernels,
                          ::testing::Values(KernelCase{"plain", match_kernels::ScalarKernels},
-                                           KernelCase{"avx2", match_kernels::Avx2Kernels}),
+                                           KernelCase{"avx2", match_kernels::Avx2Kernels},
+                                           KernelCase{"avx512", match_kernels::Avx512Kernels}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(CellMatcherKernels, ChooseWhatSortingEveryScoreChoosesOnPhotographs) {
