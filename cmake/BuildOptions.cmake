@@ -30,10 +30,17 @@ set(GC_TEST_ENVIRONMENT
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tools/tsan.supp"
     "GC_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 
-# gc_add_test(target) registers a GoogleTest executable with the common environment.
+# gc_add_test(target [LABELS label]) registers a GoogleTest executable with the common
+# environment. The environment travels through `env` as the test launcher, since a
+# list-valued ENVIRONMENT property does not survive test discovery.
 function(gc_add_test target)
+    cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
     include(GoogleTest)
-    gtest_discover_tests(${target}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${GC_TEST_ENVIRONMENT}" TIMEOUT 300)
+    set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR "/usr/bin/env;${GC_TEST_ENVIRONMENT}")
+    set(properties TIMEOUT 300)
+    if(ARG_LABELS)
+        list(APPEND properties LABELS ${ARG_LABELS})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
