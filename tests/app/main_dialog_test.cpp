@@ -1,0 +1,185 @@
+// The main dialog as it first shows, its character tree, sliders and frame commands.
+#include "tests/app/dialog_fixture.h"
+
+#include "app/dialog_chrome.h"
+#include "app/text_size_table.h"
+#include "engine/glyph_set.h"
+#include "platform/window/menu.h"
+
+#include <QAbstractButton>
+#include <QDir>
+
+namespace {
+
+TEST_F(MainDialogTest, FirstShowsWithItsStartingState) {
+    EXPECT_EQ(ScrollPos(IDC_TEXT_SIZE_BAR), 3);
+    EXPECT_EQ(Text(IDC_TEXT_SIZE_BOX), "9");
+    EXPECT_EQ(ScrollPos(IDC_THRESHOLD_BAR), 30);
+    EXPECT_EQ(Text(IDC_THRESHOLD_BOX), "0.300");
+    EXPECT_EQ(Check(IDC_MODE_BLACK_WHITE), BST_CHECKED);
+    EXPECT_EQ(Check(IDC_MODE_SPARSE_COLOR), BST_UNCHECKED);
+    EXPECT_EQ(Check(IDC_MODE_DENSE_COLOR), BST_UNCHECKED);
+    EXPECT_EQ(Check(IDC_LINK_VIEWS), BST_CHECKED);
+    EXPECT_EQ(Check(IDC_TOOLTIPS), BST_CHECKED);
+    EXPECT_TRUE(dlg.m_bLinkViews);
+    EXPECT_TRUE(dlg.m_bTooltips);
+    EXPECT_EQ(Text(IDC_IMAGE_STATS), "CLICK ABOVE TO LOAD AN IMAGE");
+    EXPECT_EQ(dlg.m_nArtMode, 0);
+    EXPECT_EQ(dlg.m_pCharGrid, nullptr);
+    EXPECT_EQ(dlg.m_bTipVisible, 0);
+    ASSERT_NE(dlg.m_pLayout, nullptr);
+
+    CMenu* sysMenu = dlg.GetSystemMenu(FALSE);
+    ASSERT_NE(sysMenu, nullptr);
+    const auto& items = sysMenu->Items();
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_TRUE(items[items.size() - 2].separator);
+    EXPECT_EQ(items.back().id, 16u);
+    EXPECT_EQ(items.back().text, "&About Glyphcast...");
+}
+
+TEST_F(MainDialogTest, TreeHoldsTheNinetyFivePrintableCharactersChecked) {
+    int n = 0;
+    for (HTREEITEM item = dlg.m_CharTree.GetNextItem(nullptr, TVGN_ROOT); item != nullptr;
+         item = dlg.m_CharTree.GetNextItem(item, TVGN_NEXT), ++n) {
+        EXPECT_EQ(dlg.m_CharTree.GetItemData(item), static_cast<DWORD_PTR>(32 + n));
+        EXPECT_EQ(dlg.m_CharTree.GetItemText(item), std::string(1, static_cast<char>(32 + n)));
+        EXPECT_TRUE(dlg.m_CharTree.GetCheck(item)) << n;
+    }
+    EXPECT_EQ(n, 95);
+    EXPECT_TRUE(dlg.m_CharTree.GetStyle() & TVS_CHECKBOXES);
+}
+
+TEST_F(MainDialogTest, GlyphSetsFollowTheTextSizeTable) {
+    ASSERT_NE(dlg.m_pGlyphSets, nullptr);
+    for (int i = 0; i < kTextSizeCount; ++i) {
+        EXPECT_EQ(dlg.m_pGlyphSets[i].m_nGlyphHeight[static_cast<int>(' ')], TextSizeTable[i])
+            << "set " << i;
+    }
+}
+
+TEST_F(MainDialogTest, NoneThenAllRestoresEveryCheck) {
+    auto countChecked = [this] {
+        int checked = 0;
+        for (HTREEITEM item = dlg.m_CharTree.GetNextItem(nullptr, TVGN_ROOT); item != nullptr;
+             item = dlg.m_CharTree.GetNextItem(item, TVGN_NEXT)) {
+            checked += dlg.m_CharTree.GetCheck(item) ? 1 : 0;
+        }
+        return checked;
+    };
+    Click(IDC_SELECT_NONE);
+    EXPECT_EQ(countChecked(), 0);
+    Click(IDC_SELECT_ALL);
+    EXPECT_EQ(countChecked(), 95);
+    Click(IDC_SELECT_ALL);
+    EXPECT_EQ(countChecked(), 95);
+}
+
+TEST_F(MainDialogTest, TextSizeSliderShowsTheHeightOfItsPosition) {
+    struct Step {
+        UINT code;
+        UINT thumb;
+        int position;
+        const char* text;
+    };
+    const Step steps[] = {
+        {SB_THUMBTRACK, 0, 0, "6"}, {SB_LINELEFT, 0, 0, "6"},   {SB_PAGELEFT, 0, 0, "6"},
+        {SB_LINERIGHT, 0, 1, "7"},  {SB_PAGERIGHT, 0, 2, "8"},  {SB_THUMBPOSITION, 6, 6, "15"},
+        {SB_LINERIGHT, 0, 7, "22"}, {SB_LINERIGHT, 0, 7, "22"}, {SB_THUMBTRACK, 9, 7, "22"},
+        {SB_LEFT, 0, 7, "22"},      {SB_RIGHT, 0, 7, "22"},     {SB_ENDSCROLL, 0, 7, "22"},
+    };
+    for (const Step& step : steps) {
+        Scroll(IDC_TEXT_SIZE_BAR, step.code, step.thumb);
+        EXPECT_EQ(ScrollPos(IDC_TEXT_SIZE_BAR), step.position) << "code " << step.code;
+        EXPECT_EQ(Text(IDC_TEXT_SIZE_BOX), step.text) << "code " << step.code;
+        EXPECT_EQ(ScrollPos(IDC_THRESHOLD_BAR), 30); // the other slider stays
+    }
+}
+
+TEST_F(MainDialogTest, ThresholdSliderShowsHundredths) {
+    Scroll(IDC_THRESHOLD_BAR, SB_THUMBTRACK, 29);
+    EXPECT_EQ(Text(IDC_THRESHOLD_BOX), "0.290");
+    Scroll(IDC_THRESHOLD_BAR, SB_THUMBPOSITION, 100);
+    EXPECT_EQ(Text(IDC_THRESHOLD_BOX), "1.000");
+    Scroll(IDC_THRESHOLD_BAR, SB_PAGERIGHT);
+    EXPECT_EQ(ScrollPos(IDC_THRESHOLD_BAR), 100);
+    EXPECT_EQ(Text(IDC_THRESHOLD_BOX), "1.000");
+    Scroll(IDC_THRESHOLD_BAR, SB_THUMBTRACK, 0);
+    Scroll(IDC_THRESHOLD_BAR, SB_LINELEFT);
+    EXPECT_EQ(ScrollPos(IDC_THRESHOLD_BAR), 0);
+    EXPECT_EQ(Text(IDC_THRESHOLD_BOX), "0.000");
+    EXPECT_EQ(Text(IDC_TEXT_SIZE_BOX), "9");
+
+    // A scroll message from no scroll bar changes nothing.
+    dlg.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+    EXPECT_EQ(ScrollPos(IDC_THRESHOLD_BAR), 0);
+}
+
+TEST(AppendAboutItem, NeedsAMenuAndANonEmptyText) {
+    CMenu menu;
+    AppendAboutItem(&menu, "");
+    AppendAboutItem(&menu, nullptr);
+    AppendAboutItem(nullptr, "&About Glyphcast...");
+    EXPECT_EQ(menu.GetMenuItemCount(), 0);
+    AppendAboutItem(&menu, "&About Glyphcast...");
+    EXPECT_EQ(menu.GetMenuItemCount(), 2);
+}
+
+// Closes the About box with its OK button and tells whether it was the About box.
+void CloseAboutBox(bool* seen) {
+    WhenModalShows([seen](QWidget* modal) {
+        *seen = modal->windowTitle() == "About Glyphcast";
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->text() == "OK") {
+                button->click();
+            }
+        }
+    });
+}
+
+TEST_F(MainDialogTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
+    for (UINT id : {16u, 17u, 24u, 31u}) {
+        bool seen = false;
+        CloseAboutBox(&seen);
+        dlg.SendMessage(WM_SYSCOMMAND, id, 0);
+        EXPECT_TRUE(seen) << id;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    // Other ids take the default way and open nothing.
+    for (UINT id : {0u, 15u, 32u}) {
+        bool opened = false;
+        QTimer::singleShot(0, qApp, [&opened] {
+            opened = QApplication::activeModalWidget() != nullptr;
+            if (opened) {
+                QApplication::activeModalWidget()->close();
+            }
+        });
+        dlg.SendMessage(WM_SYSCOMMAND, id, 0);
+        QApplication::processEvents();
+        EXPECT_FALSE(opened) << id;
+    }
+    EXPECT_TRUE(dlg.IsWindowVisible());
+}
+
+TEST_F(MainDialogTest, HelpOpensTheAboutBox) {
+    bool seen = false;
+    CloseAboutBox(&seen);
+    Click(IDC_HELP_BUTTON);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(MainDialogTest, RendersToAPictureForALook) {
+    QApplication::processEvents();
+    const QString path = QDir(GC_TEST_OUTPUT_DIR).filePath("main_dialog.png");
+    EXPECT_TRUE(dlg.GetWidget()->grab().save(path));
+}
+
+TEST(MainDialogLifetime, ADialogNeverShownFreesNothing) {
+    CAsciiArtDlg dlg;
+    EXPECT_EQ(dlg.m_pGlyphSets, nullptr);
+    EXPECT_EQ(dlg.m_pLayout, nullptr);
+    EXPECT_EQ(dlg.m_pCharGrid, nullptr);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+} // namespace
