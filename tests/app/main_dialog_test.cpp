@@ -163,9 +163,20 @@ TEST_F(MainDialogTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
 
 TEST_F(MainDialogTest, HelpOpensTheAboutBox) {
     bool seen = false;
+    bool saved = false;
+    // A picture of the box for a look, then close it.
+    WhenModalShows([&saved](QWidget* modal) {
+        saved = modal->grab().save(QDir(GC_TEST_OUTPUT_DIR).filePath("about_box.png"));
+    });
     CloseAboutBox(&seen);
     Click(IDC_HELP_BUTTON);
     EXPECT_TRUE(seen);
+    EXPECT_TRUE(saved);
+}
+
+TEST_F(MainDialogTest, DraggingTheMinimisedDialogShowsItsIcon) {
+    EXPECT_EQ(dlg.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(dlg.m_hIcon));
+    EXPECT_NE(dlg.m_hIcon, nullptr);
 }
 
 TEST_F(MainDialogTest, RendersToAPictureForALook) {
