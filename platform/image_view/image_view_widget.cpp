@@ -93,10 +93,8 @@ void ImageViewWidget::replaceImage(std::unique_ptr<fipWinImage> image, bool fit)
         ++m_imageRevision;
         m_display = QImage();
         m_displayValid = false;
-        if (fit && m_image) {
-            m_view = FitView(m_view, static_cast<int>(m_image->getWidth()),
-                             static_cast<int>(m_image->getHeight()), m_viewSize.width(),
-                             m_viewSize.height());
+        if (fit) {
+            fitLocked();
         }
     }
     requestRepaint();
@@ -106,15 +104,24 @@ float ImageViewWidget::fitImage() {
     float scale = 0.0f;
     {
         std::lock_guard lock(m_mutex);
-        if (m_image) {
-            m_view = FitView(m_view, static_cast<int>(m_image->getWidth()),
-                             static_cast<int>(m_image->getHeight()), m_viewSize.width(),
-                             m_viewSize.height());
-        }
+        fitLocked();
         scale = static_cast<float>(m_view.scale);
     }
     requestRepaint();
     return scale;
+}
+
+void ImageViewWidget::fitLocked() {
+    if (!m_image) {
+        return;
+    }
+    // A hidden widget learns of a resize only when shown; its own thread can ask directly.
+    if (QThread::currentThread() == thread()) {
+        m_viewSize = size();
+    }
+    m_view =
+        FitView(m_view, static_cast<int>(m_image->getWidth()),
+                static_cast<int>(m_image->getHeight()), m_viewSize.width(), m_viewSize.height());
 }
 
 bool ImageViewWidget::scaleImage(float factor) {

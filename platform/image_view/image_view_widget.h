@@ -58,6 +58,7 @@ protected:
 private:
     void replaceImage(std::unique_ptr<fipWinImage> image, bool fit);
     void setViewAndPropagate(const ViewState& state);
+    void fitLocked();
     void refreshDisplayLocked();
     void requestRepaint();
     Q_INVOKABLE void repaintQueued();

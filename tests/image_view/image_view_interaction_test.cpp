@@ -55,6 +55,15 @@ TEST_F(ImageViewInteraction, FitShowsTheWholeImageCentred) {
     EXPECT_EQ(view->viewState(), (ViewState{0.5, 0.0, 25.0}));
 }
 
+TEST(ImageViewFit, UsesTheSizeOfAViewNotYetShown) {
+    // A hidden widget gets its resize event only when shown; the fit must not wait for it.
+    std::unique_ptr<QWidget> hidden{CreateImageViewControl(nullptr)};
+    hidden->resize(200, 100);
+    IDispatchTarget& view = *DispatchTargetOf(hidden.get());
+    Call(view, kDispCreateBlankImage, {I4(400), I4(100), I4(-1)});
+    EXPECT_FLOAT_EQ(Call(view, kDispFitImage).fltVal, 0.5f);
+}
+
 TEST_F(ImageViewInteraction, FitWithoutImageKeepsTheView) {
     Drag(*view, {10, 10}, {30, 40});
     const ViewState before = view->viewState();
