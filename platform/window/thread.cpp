@@ -8,6 +8,9 @@
 #include <unordered_set>
 
 struct CWinThread::State {
+    State(AFX_THREADPROC threadProc, LPVOID threadParam, CWinThread* thread)
+        : proc(threadProc), param(threadParam), owner(thread) {}
+
     AFX_THREADPROC proc;
     LPVOID param;
     CWinThread* owner;
@@ -60,7 +63,7 @@ void Run(CWinThread::State* state) {
 } // namespace
 
 CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
-    : m_state(new State{pfnThreadProc, pParam, this, {}, {}, 0, {}, {}}) {
+    : m_state(new State(pfnThreadProc, pParam, this)) {
     m_hThread = m_state;
     std::lock_guard lock(Handles().mutex);
     Handles().live.insert(m_hThread);

@@ -3,6 +3,7 @@
 // reach the object through WindowProc, its message map and then default handling.
 #pragma once
 
+#include "platform/dispatch.h"
 #include "platform/win_types.h"
 #include "platform/window/geometry.h"
 #include "platform/window/message_map.h"
