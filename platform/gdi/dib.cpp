@@ -85,7 +85,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits
     bitmap->bottomUp = header.biHeight > 0;
     bitmap->stride = StrideOf(bitmap->width, bitsPerPixel);
     const size_t size = static_cast<size_t>(bitmap->stride) * height;
-    bitmap->bits = pixel_memory::MakeBuffer(size);
+    bitmap->bits = pixel_memory::MakeZeroedBuffer(size);
     if (!bitmap->bits) {
         delete bitmap;
         return nullptr;

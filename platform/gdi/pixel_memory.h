@@ -1,6 +1,7 @@
 // Memory for whole-picture pixel buffers. Large blocks come straight from the system,
-// aligned to 2 MiB and marked for huge pages (touching tens of megabytes of fresh memory
-// page by page costs more than a conversion's own work), and already zeroed.
+// aligned to 2 MiB and marked for huge pages, and the last few freed ones are kept for the
+// next conversion: the first touch of tens of megabytes of fresh memory costs more than a
+// conversion's own work.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,9 @@
 
 namespace pixel_memory {
 
-// size bytes, all zero, or null when there is no memory.
+// size bytes, or null when there is no memory. Thread-safe.
+void* Allocate(std::size_t size);
+// The same, all zero.
 void* AllocateZeroed(std::size_t size);
 void Free(void* block);
 
@@ -18,6 +21,9 @@ struct Deleter {
 using Buffer = std::unique_ptr<unsigned char[], Deleter>;
 
 inline Buffer MakeBuffer(std::size_t size) {
+    return Buffer(static_cast<unsigned char*>(Allocate(size)));
+}
+inline Buffer MakeZeroedBuffer(std::size_t size) {
     return Buffer(static_cast<unsigned char*>(AllocateZeroed(size)));
 }
 
