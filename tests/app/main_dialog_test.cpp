@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QDir>
 
+#include <memory>
+
 namespace {
 
 TEST_F(MainDialogTest, FirstShowsWithItsStartingState) {
@@ -183,6 +185,19 @@ TEST_F(MainDialogTest, RendersToAPictureForALook) {
     QApplication::processEvents();
     const QString path = QDir(GC_TEST_OUTPUT_DIR).filePath("main_dialog.png");
     EXPECT_TRUE(dlg.GetWidget()->grab().save(path));
+}
+
+TEST(MainDialogLifetime, DestroyingFreesGridsLayoutAndGlyphSets) {
+    // Under the leak checker, anything left behind fails the run.
+    auto dlg = std::make_unique<CAsciiArtDlg>();
+    ASSERT_TRUE(dlg->Create(IDD_ASCIIART_DIALOG, nullptr));
+    dlg->m_nCols = 3;
+    dlg->m_nRows = 2;
+    dlg->m_pCharGrid = new BYTE[6]();
+    dlg->m_pColorGrid = new DWORD[6]();
+    dlg->DestroyWindow();
+    dlg.reset();
+    SUCCEED();
 }
 
 TEST(MainDialogLifetime, ADialogNeverShownFreesNothing) {
