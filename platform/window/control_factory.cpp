@@ -190,12 +190,6 @@ WindowKind KindOf(ControlKind kind) {
     return WindowKind::Generic;
 }
 
-// Group boxes and static texts pass the pointer to the dialog; other controls keep it.
-bool PassesMouseToParent(WindowKind kind) {
-    return kind == WindowKind::GroupBox || kind == WindowKind::StaticText ||
-           kind == WindowKind::Icon;
-}
-
 Qt::FocusPolicy FocusPolicyOf(WindowKind kind, DWORD style) {
     if (PassesMouseToParent(kind)) {
         return Qt::NoFocus;
@@ -204,6 +198,18 @@ Qt::FocusPolicy FocusPolicyOf(WindowKind kind, DWORD style) {
 }
 
 } // namespace
+
+bool PassesMouseToParent(WindowKind kind) {
+    return kind == WindowKind::GroupBox || kind == WindowKind::StaticText ||
+           kind == WindowKind::Icon;
+}
+
+void SetTakesPointer(WindowImpl* impl, bool enabled) {
+    // A disabled window, and a group box or static text always, leave the pointer to the
+    // window below: the dialog.
+    impl->widget->setAttribute(Qt::WA_TransparentForMouseEvents,
+                               !enabled || PassesMouseToParent(impl->kind));
+}
 
 QString WithoutMnemonics(const char* caption) {
     const QString text = QString::fromUtf8(caption == nullptr ? "" : caption);
@@ -260,12 +266,10 @@ std::unique_ptr<WindowImpl> CreateControl(WindowImpl* dialog, const DialogItemTe
     impl->widget = widget;
     widget->setGeometry(pixels);
     widget->setFocusPolicy(FocusPolicyOf(impl->kind, item.style));
-    if (PassesMouseToParent(impl->kind)) {
-        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    } else {
-        widget->setAttribute(Qt::WA_NoMousePropagation);
-    }
+    // What a control does not handle stays with it, as a window keeps its messages.
+    widget->setAttribute(Qt::WA_NoMousePropagation);
     widget->setEnabled((item.style & WS_DISABLED) == 0);
+    SetTakesPointer(impl.get(), widget->isEnabled());
     widget->setVisible((item.style & WS_VISIBLE) != 0);
     AdoptControlWidget(impl.get(), widget, dialog->widget);
     return impl;

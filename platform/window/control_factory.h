@@ -15,6 +15,11 @@ std::unique_ptr<WindowImpl> CreateControl(WindowImpl* dialog, const DialogItemTe
 // A caption as a label shows it: "&&" is one ampersand, a single '&' marks a mnemonic.
 QString WithoutMnemonics(const char* caption);
 
+// Group boxes and static texts leave the pointer to the dialog below them.
+bool PassesMouseToParent(WindowKind kind);
+// Whether the pointer's messages go to the window or to the one below it.
+void SetTakesPointer(WindowImpl* impl, bool enabled);
+
 // Control hosting, enabled once at start-up.
 void EnableControlHosting();
 bool ControlHostingEnabled();

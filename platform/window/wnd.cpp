@@ -1,6 +1,7 @@
 // CWnd: message routing, window state, geometry, text and timers.
 #include "platform/window/wnd.h"
 
+#include "platform/window/control_factory.h"
 #include "platform/window/control_widgets.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -338,9 +339,8 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
         }
         const BOOL wasDisabled = impl->widget->isEnabled() ? FALSE : TRUE;
         impl->widget->setEnabled(bEnable != FALSE);
-        // A disabled control lets the pointer through to its dialog.
-        if (!impl->widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
-            impl->widget->setAttribute(Qt::WA_NoMousePropagation, bEnable != FALSE);
+        if (impl->parent != nullptr) {
+            SetTakesPointer(impl, bEnable != FALSE);
         }
         return wasDisabled;
     });
