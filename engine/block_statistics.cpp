@@ -16,20 +16,25 @@ constexpr double kOneOver255 = 0.00392156862745098;
 void SumChannels(const BYTE* pColor, int nPitch, int nLeft, int nTop, int nRight, int nBottom,
                  DWORD* sums) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i total = zero; // four 32-bit sums
+    __m128i total = zero;   // four 32-bit sums
+    __m128i partial = zero; // eight 16-bit sums, two pixels side by side
+    int added = 0;          // pixels per 16-bit sum since the last flush; 257 fit
+    const auto flush = [&] {
+        total = _mm_add_epi32(total, _mm_unpacklo_epi16(partial, zero));
+        total = _mm_add_epi32(total, _mm_unpackhi_epi16(partial, zero));
+        partial = zero;
+        added = 0;
+    };
     const int pairs = (nRight - nLeft) / 2;
     for (int y = nTop; y < nBottom; ++y) {
         const BYTE* pPixel = pColor + static_cast<long>(y) * nPitch + 4 * nLeft;
-        // Sixteen-bit sums of a row hold up to 257 pixels.
-        for (int done = 0; done < pairs;) {
-            __m128i row = zero;
-            for (const int end = std::min(pairs, done + 128); done < end; ++done, pPixel += 8) {
-                row = _mm_add_epi16(
-                    row, _mm_unpacklo_epi8(
-                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pPixel)), zero));
+        for (int pair = 0; pair < pairs; ++pair, pPixel += 8) {
+            partial = _mm_add_epi16(
+                partial,
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pPixel)), zero));
+            if (++added == 256) {
+                flush();
             }
-            total = _mm_add_epi32(total, _mm_unpacklo_epi16(row, zero));
-            total = _mm_add_epi32(total, _mm_unpackhi_epi16(row, zero));
         }
         if ((nRight - nLeft) % 2 != 0) {
             std::int32_t last;
@@ -38,6 +43,7 @@ void SumChannels(const BYTE* pColor, int nPitch, int nLeft, int nTop, int nRight
                 total, _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero));
         }
     }
+    flush();
     _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), total);
 }
 

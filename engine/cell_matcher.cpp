@@ -1,6 +1,8 @@
 #include "engine/cell_matcher.h"
 #include "engine/glyph_set.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -9,6 +11,27 @@ namespace {
 // Up to this many pixels a sum of products stays below 2^31 and converts to double through
 // a signed lane; beyond it every score goes through the full formula.
 constexpr int kSignedSumPixels = 33025;
+
+// Sum and sum of squares of length bytes (a multiple of 16), as unsigned 32-bit sums.
+void SumAndSquares(const BYTE* bytes, int length, DWORD& sum, DWORD& sumSquares) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
+    __m128i squares = zero;
+    for (int i = 0; i < length; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+        const __m128i low = _mm_unpacklo_epi8(v, zero);
+        const __m128i high = _mm_unpackhi_epi8(v, zero);
+        squares = _mm_add_epi32(squares, _mm_madd_epi16(low, low));
+        squares = _mm_add_epi32(squares, _mm_madd_epi16(high, high));
+    }
+    sums = _mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums));
+    sum = static_cast<DWORD>(_mm_cvtsi128_si32(sums));
+    squares = _mm_add_epi32(squares, _mm_shuffle_epi32(squares, 0x4E));
+    squares = _mm_add_epi32(squares, _mm_shuffle_epi32(squares, 0xB1));
+    sumSquares = static_cast<DWORD>(_mm_cvtsi128_si32(squares));
+}
+
 } // namespace
 
 CCellMatcher::CCellMatcher(const BYTE* pSelection, const CGlyphSet& glyphSet,
@@ -69,15 +92,14 @@ CCellMatcher::Choice CCellMatcher::BestOfClass(SizeClass& sizeClass, const BYTE*
 
     // The block, gathered row after row like a glyph copy; its zero padding stays.
     BYTE* block = sizeClass.block.data();
-    DWORD sum = 0, sumSquares = 0;
     for (int j = 0; j < height; ++j) {
         const BYTE* pRow = pGrey + static_cast<long>(y + j) * nPitch + x;
         for (int i = 0; i < width; ++i) {
             block[j * width + i] = pRow[i];
-            sum += pRow[i];
-            sumSquares += static_cast<DWORD>(pRow[i]) * pRow[i];
         }
     }
+    DWORD sum, sumSquares;
+    SumAndSquares(block, sizeClass.bank.rowStride, sum, sumSquares);
     const BlockMoments image = MomentsFromSums(sum, sumSquares, pixels);
     std::uint32_t* products = m_products.data();
     m_kernels.dot(block, sizeClass.bank, products);

@@ -32,23 +32,6 @@ COLORREF PixelColor(const Bitmap& bitmap, int x, int y) {
     return RGB(pixel[2], pixel[1], pixel[0]);
 }
 
-DWORD EncodeColor(const Bitmap& bitmap, COLORREF color) {
-    if (bitmap.bitsPerPixel == 8) {
-        return NearestColorIndex(bitmap, color);
-    }
-    return static_cast<DWORD>(GetBValue(color)) | (static_cast<DWORD>(GetGValue(color)) << 8) |
-           (static_cast<DWORD>(GetRValue(color)) << 16);
-}
-
-void StorePixel(const Bitmap& bitmap, int x, int y, DWORD encoded) {
-    BYTE* row = bitmap.Row(y);
-    if (bitmap.bitsPerPixel == 8) {
-        row[x] = static_cast<BYTE>(encoded);
-    } else {
-        std::memcpy(row + 4 * x, &encoded, 4);
-    }
-}
-
 bool ClipToBitmap(const Bitmap& bitmap, RECT& box) {
     box.left = std::max<LONG>(box.left, 0);
     box.top = std::max<LONG>(box.top, 0);
@@ -67,10 +50,8 @@ void FillBox(const Bitmap& bitmap, RECT box, COLORREF color) {
             std::memset(bitmap.Row(y) + box.left, static_cast<int>(encoded), box.right - box.left);
             continue;
         }
-        BYTE* pixel = bitmap.Row(y) + 4 * box.left;
-        for (LONG x = box.left; x < box.right; ++x, pixel += 4) {
-            std::memcpy(pixel, &encoded, 4);
-        }
+        DWORD* pixel = reinterpret_cast<DWORD*>(bitmap.Row(y)) + box.left;
+        std::fill(pixel, pixel + (box.right - box.left), encoded);
     }
 }
 

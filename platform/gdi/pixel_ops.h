@@ -13,8 +13,22 @@ BYTE NearestColorIndex(const Bitmap& bitmap, COLORREF color);
 COLORREF PixelColor(const Bitmap& bitmap, int x, int y);
 
 // A pixel value ready to store: an index for 8 bits, blue-green-red-0 for 32 bits.
-DWORD EncodeColor(const Bitmap& bitmap, COLORREF color);
-void StorePixel(const Bitmap& bitmap, int x, int y, DWORD encoded);
+inline DWORD EncodeColor(const Bitmap& bitmap, COLORREF color) {
+    if (bitmap.bitsPerPixel == 8) {
+        return NearestColorIndex(bitmap, color);
+    }
+    return static_cast<DWORD>(GetBValue(color)) | (static_cast<DWORD>(GetGValue(color)) << 8) |
+           (static_cast<DWORD>(GetRValue(color)) << 16);
+}
+
+inline void StorePixel(const Bitmap& bitmap, int x, int y, DWORD encoded) {
+    BYTE* row = bitmap.Row(y);
+    if (bitmap.bitsPerPixel == 8) {
+        row[x] = static_cast<BYTE>(encoded);
+    } else {
+        std::memcpy(row + 4 * x, &encoded, 4);
+    }
+}
 
 // Turns count 8-bit pixels into 32-bit ones through the bitmap's colour table.
 inline void ExpandIndexedRow(const Bitmap& bitmap, const BYTE* from, BYTE* to, int count) {

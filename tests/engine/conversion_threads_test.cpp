@@ -34,7 +34,8 @@ unsigned Paint(ThreadedHost& host) {
     std::lock_guard<std::mutex> pixelLock(host.output->pixelLock());
     const BYTE* bits = host.output->accessPixels();
     unsigned sum = host.output->pixelGeneration();
-    for (size_t i = 0; i < host.output->getImageSize(); i += 64) {
+    const size_t size = static_cast<size_t>(host.output->getScanWidth()) * host.output->getHeight();
+    for (size_t i = 0; i < size; i += 64) {
         sum += bits[i];
     }
     return sum;
