@@ -66,7 +66,34 @@ WindowImpl* FindChild(WindowImpl* parent, int id) {
     return nullptr;
 }
 
+namespace {
+
+bool HandlingMessage(const WindowImpl* impl) {
+    if (!impl->messages.empty() || impl->painting) {
+        return true;
+    }
+    return std::any_of(impl->children.begin(), impl->children.end(),
+                       [](const auto& child) { return HandlingMessage(child.get()); });
+}
+
+void DestroyWidget(QWidget* widget, bool busy) {
+    if (widget == nullptr) {
+        return;
+    }
+    if (busy) {
+        // A widget may be destroyed from inside its own event handling (a button whose
+        // click closes its dialog): it goes once that handling is over.
+        widget->hide();
+        widget->deleteLater();
+    } else {
+        delete widget;
+    }
+}
+
+} // namespace
+
 void DestroyWindowTree(WindowImpl* impl) {
+    const bool busy = HandlingMessage(impl);
     // The window hears WM_DESTROY before its children, as the program expects.
     SendToWindow(impl, WM_DESTROY, 0, 0);
     if (ToImpl(ToHandle(impl)) == nullptr) {
@@ -81,7 +108,7 @@ void DestroyWindowTree(WindowImpl* impl) {
     if (auto* host = dynamic_cast<HostWidget*>(impl->widget.data())) {
         host->Forget();
     }
-    delete impl->widget.data();
+    DestroyWidget(impl->widget.data(), busy);
     if (impl->parent != nullptr) {
         auto& siblings = impl->parent->children;
         siblings.erase(std::find_if(siblings.begin(), siblings.end(),

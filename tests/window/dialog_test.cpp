@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -142,6 +143,31 @@ TEST_F(DialogTest, SetWindowPosPlacesAChildInClientCoordinates) {
     button->GetWindowRect(placed);
     dialog.ScreenToClient(placed);
     EXPECT_EQ(placed, CRect(70, 100, 210, 150));
+}
+
+// A modeless dialog that destroys itself from its own button's click.
+class CSelfClosingDialog : public CDialog {
+public:
+    CSelfClosingDialog() : CDialog(kControlsDialog) {}
+
+protected:
+    void OnGo() { DestroyWindow(); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfClosingDialog, CDialog)
+ON_BN_CLICKED(kGoButton, &CSelfClosingDialog::OnGo)
+END_MESSAGE_MAP()
+
+TEST(ModelessDialog, DestroyingItselfFromAButtonClickIsSafe) {
+    CSelfClosingDialog dialog;
+    ASSERT_TRUE(dialog.Create(kControlsDialog));
+    const QPointer<QWidget> window = dialog.GetWidget();
+    auto* button = static_cast<QPushButton*>(dialog.GetDlgItem(kGoButton)->GetWidget());
+    button->click();
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(ModalDialog, EnterEndsWithOkAndEscapeWithCancel) {

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,10 +23,14 @@ struct WorkerJob {
     std::string threshold;
     int messageBoxResult = 0;
     bool askUser = false;
+    const std::atomic<bool>* startSignal = nullptr; // the worker waits for it when set
 };
 
 UINT WorkerProc(LPVOID param) {
     auto* job = static_cast<WorkerJob*>(param);
+    while (job->startSignal != nullptr && !job->startSignal->load()) {
+        std::this_thread::yield();
+    }
     for (HTREEITEM item = job->tree->GetNextItem(nullptr, TVGN_ROOT); item != nullptr;
          item = job->tree->GetNextItem(item, TVGN_NEXT)) {
         if (job->tree->GetCheck(item)) {
@@ -133,6 +139,21 @@ TEST_F(WorkerCallsTest, WorkersMessageBoxIsAnsweredOnTheUserInterfaceThread) {
     EXPECT_EQ(job.messageBoxResult, IDOK);
     EXPECT_EQ(caption, AfxGetAppName());
     EXPECT_FALSE(caption.empty());
+}
+
+TEST_F(WorkerCallsTest, DialogKeysDoNothingDuringTheProgramsOwnLoop) {
+    std::atomic<bool> keysSent{false};
+    job.startSignal = &keysSent;
+    QTimer::singleShot(0, qApp, [&] {
+        QTest::keyClick(dialog.GetWidget(), Qt::Key_Escape);
+        QTest::keyClick(dialog.GetWidget(), Qt::Key_Return);
+        keysSent = true;
+    });
+    EXPECT_EQ(RunWorker(), 7u);
+    EXPECT_TRUE(dialog.calls.empty());
+    // Back outside that loop, Escape is the dialog's cancel again.
+    QTest::keyClick(dialog.GetWidget(), Qt::Key_Escape);
+    EXPECT_EQ(dialog.calls, std::vector<std::string>{"OnCommand:2"});
 }
 
 TEST(WorkerThread, SuspendedThreadWaitsForResume) {
