@@ -176,6 +176,21 @@ TEST_F(MainDialogTest, HelpOpensTheAboutBox) {
     EXPECT_TRUE(saved);
 }
 
+TEST_F(MainDialogTest, PaintsWhileMinimisedAndAfterRestoring) {
+    dlg.ShowWindow(SW_MINIMIZE);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.IsIconic());
+    dlg.GetWidget()->repaint();
+    dlg.ShowWindow(SW_RESTORE);
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.IsIconic());
+    const QImage picture = dlg.GetWidget()->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    // The dialog paints as usual again: its background, not the icon's dark square.
+    EXPECT_NE(picture.pixelColor(picture.width() / 2, picture.height() - 3),
+              QColor(0x1E, 0x2A, 0x38));
+}
+
 TEST_F(MainDialogTest, DraggingTheMinimisedDialogShowsItsIcon) {
     EXPECT_EQ(dlg.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(dlg.m_hIcon));
     EXPECT_NE(dlg.m_hIcon, nullptr);
