@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <vector>
 
 const char kNoCharactersMessage[] =
     "No Characters Have Been Selected!  Please click Select All or manually check some "
@@ -39,11 +38,30 @@ double ReadThreshold(CConversionHost* pHost) {
     return std::strtod(szText, nullptr);
 }
 
-template <class T> T* ReplaceGrid(T*& pGrid, size_t nEntries, T value) {
-    delete[] pGrid;
-    pGrid = new T[nEntries];
-    std::fill_n(pGrid, nEntries, value);
-    return pGrid;
+// The worker's three grids, made before anything is written, so that a lack of memory
+// ends in a conversion without cells rather than in a crash.
+struct Grids {
+    explicit Grids(size_t nCells)
+        : match(new (std::nothrow) int[nCells]), colors(new (std::nothrow) DWORD[nCells]),
+          chars(new (std::nothrow) BYTE[nCells]) {
+        if (Complete()) {
+            std::fill_n(match.get(), nCells, -1);
+            std::fill_n(colors.get(), nCells, 0);
+            std::fill_n(chars.get(), nCells, ' ');
+        }
+    }
+    bool Complete() const { return match && colors && chars; }
+
+    std::unique_ptr<int[]> match;
+    std::unique_ptr<DWORD[]> colors;
+    std::unique_ptr<BYTE[]> chars;
+};
+
+// Hands a grid to the host, which owns it from then on.
+template <class T> T* Install(T*& pHostGrid, std::unique_ptr<T[]>& grid) {
+    delete[] pHostGrid;
+    pHostGrid = grid.release();
+    return pHostGrid;
 }
 
 } // namespace
@@ -80,23 +98,27 @@ UINT ConvertThreadProc(LPVOID pParam) {
         job.nCols = job.nRows = 0;
     }
 
+    auto grids = std::make_unique<Grids>(static_cast<size_t>(job.nCols) * job.nRows);
+    if (!grids->Complete()) {
+        job.nCols = job.nRows = 0;
+        grids = std::make_unique<Grids>(0);
+    }
+
     pHost->m_nCols = job.nCols;
     pHost->m_nRows = job.nRows;
-    const size_t nCells = static_cast<size_t>(job.nCols) * job.nRows;
-    std::vector<int> matchGrid(nCells, -1);
-    DWORD* pColorGrid = ReplaceGrid<DWORD>(pHost->m_pColorGrid, nCells, 0);
+    DWORD* pColorGrid = Install(pHost->m_pColorGrid, grids->colors);
     const ProgressReporter report = [pHost](float fraction) {
         return ReportProgress(pHost, fraction);
     };
-    RunMatchingPass(job, matchGrid.data(), pColorGrid, report);
+    RunMatchingPass(job, grids->match.get(), pColorGrid, report);
 
-    BYTE* pCharGrid = ReplaceGrid<BYTE>(pHost->m_pCharGrid, nCells, ' ');
+    BYTE* pCharGrid = Install(pHost->m_pCharGrid, grids->chars);
     pHost->ClearOutputImage();
     pHost->CreateBlankOutputImage(job.nWidth, job.nHeight);
     pHost->InvalidateOutputPane();
     fipWinImage* pOutput = pHost->GetOutputImage();
     const BITMAPINFO* pReadInfo =
         pHost->m_pColorImage != nullptr ? pHost->m_pColorImage->getInfo() : nullptr;
-    RunDrawingPass(job, matchGrid.data(), pCharGrid, pColorGrid, pOutput, pReadInfo, report);
+    RunDrawingPass(job, grids->match.get(), pCharGrid, pColorGrid, pOutput, pReadInfo, report);
     return 0;
 }
