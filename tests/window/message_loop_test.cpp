@@ -137,8 +137,8 @@ TEST_F(WorkerCallsTest, WorkersMessageBoxIsAnsweredOnTheUserInterfaceThread) {
     poll.start(10);
     EXPECT_EQ(RunWorker(), 7u);
     EXPECT_EQ(job.messageBoxResult, IDOK);
-    EXPECT_EQ(caption, AfxGetAppName());
-    EXPECT_FALSE(caption.empty());
+    // The default caption: the program file's name without its extension.
+    EXPECT_EQ(caption, "window_thread_tests");
 }
 
 TEST_F(WorkerCallsTest, DialogKeysDoNothingDuringTheProgramsOwnLoop) {
