@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string_view>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -124,19 +126,35 @@ HelperProcess::~HelperProcess() {
 }
 
 bool HelperProcess::exitedCleanly(Clock::time_point deadline) {
+    // A descriptor for the child wakes us the moment it ends; where the kernel has none,
+    // short sleeps do.
+    const int exitFd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
     auto pause = std::chrono::microseconds(50);
     while (m_pid > 0) {
         int status = 0;
         const pid_t done = waitpid(m_pid, &status, WNOHANG);
         if (done == m_pid) {
             m_pid = -1;
+            if (exitFd >= 0) {
+                close(exitFd);
+            }
             return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
-        if (done < 0 || Clock::now() >= deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (done < 0 || left.count() <= 0) {
             break;
         }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(10000));
+        if (exitFd >= 0) {
+            pollfd entry{exitFd, POLLIN, 0};
+            poll(&entry, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        } else {
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(2000));
+        }
+    }
+    if (exitFd >= 0) {
+        close(exitFd);
     }
     killAndReap();
     return false;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/image_decode/decode_client.h"
+#include "tests/image_decode/damaged_pictures.h"
 #include "tests/image_decode/picture_support.h"
 
 namespace image_decode {
@@ -96,31 +97,9 @@ TEST_F(LoadImageFileTest, WhatIsNoPictureFileLoadsNothing) {
     ExpectNoChildLeft();
 }
 
-// Damaged files that the image library reads as small, complete pictures: nothing in
-// them is missing or out of bounds for it, so they load like any other picture.
-bool ReadAsSmallPicture(const std::string& name) {
-    static const char* const tolerated[] = {"fail/DoS.tga",
-                                            "fail/invalid.1.ico",
-                                            "fail/invalid.1.ppm",
-                                            "fail/invalid.2.ppm",
-                                            "fail/invalid.6.ppm",
-                                            "fail/invalid.7.ppm",
-                                            "fail/overflow-codes.gif",
-                                            "fail/overflow-codes-max.gif",
-                                            "randomly-modified/invalid.1.xpm",
-                                            "randomly-modified/invalid.4.ppm"};
-    return std::find(std::begin(tolerated), std::end(tolerated), name) != std::end(tolerated);
-}
-
 TEST_F(LoadImageFileTest, DamagedFilesLoadNothingAndLeaveNothingRunning) {
-    const fs::path bad = TestDataPath("bad");
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(bad)) {
-        if (entry.is_regular_file() && entry.path().filename() != "README.md") {
-            names.push_back(fs::relative(entry.path(), bad).string());
-        }
-    }
-    std::sort(names.begin(), names.end());
+    const fs::path bad = DamagedPictureDir();
+    const std::vector<std::string> names = DamagedPictureNames();
     ASSERT_GE(names.size(), 50u) << "the damaged pictures are missing";
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

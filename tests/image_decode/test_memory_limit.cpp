@@ -1,6 +1,7 @@
 // The decoding tests run with a memory limit on the test process itself, as a user's
 // program may: pictures are refused by what is left under it, not by what the machine has.
-#include <gtest/gtest.h>
+// Set before main, so that it holds for every test of the executable.
+#include <cstdlib>
 #include <sys/resource.h>
 
 #include "tests/image_decode/test_memory_limit.h"
@@ -13,13 +14,16 @@ extern "C" const char* __asan_default_options() {
 }
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+const bool kLimited = [] {
     const rlimit limit{kTestAddressSpace, kTestAddressSpace};
     if (setrlimit(RLIMIT_AS, &limit) != 0) {
-        return 1;
+        std::abort();
     }
+    return true;
+}();
 #endif
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+
+} // namespace

@@ -1,0 +1,42 @@
+// The damaged pictures in tests/data/bad, by their names below that folder.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/image_decode/picture_support.h"
+
+inline std::filesystem::path DamagedPictureDir() {
+    return TestDataPath("bad");
+}
+
+inline std::vector<std::string> DamagedPictureNames() {
+    namespace fs = std::filesystem;
+    const fs::path dir = DamagedPictureDir();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file() && entry.path().filename() != "README.md") {
+            names.push_back(fs::relative(entry.path(), dir).string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Damaged files that the image library reads as small, complete pictures: nothing in
+// them is missing or out of bounds for it, so they load like any other picture.
+inline bool ReadAsSmallPicture(const std::string& name) {
+    static const char* const tolerated[] = {"fail/DoS.tga",
+                                            "fail/invalid.1.ico",
+                                            "fail/invalid.1.ppm",
+                                            "fail/invalid.2.ppm",
+                                            "fail/invalid.6.ppm",
+                                            "fail/invalid.7.ppm",
+                                            "fail/overflow-codes.gif",
+                                            "fail/overflow-codes-max.gif",
+                                            "randomly-modified/invalid.1.xpm",
+                                            "randomly-modified/invalid.4.ppm"};
+    return std::find(std::begin(tolerated), std::end(tolerated), name) != std::end(tolerated);
+}
