@@ -15,7 +15,7 @@ TEST(DecodeLimits, PixelBoundFollowsTheMemoryAConversionNeeds) {
 }
 
 TEST(DecodeLimits, TheProcessLimitBoundsThePictures) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // The test process runs under kTestAddressSpace (see the test main).
     EXPECT_LE(MaxConvertiblePixels(), kTestAddressSpace / kConversionBytesPerPixel);
 #endif
