@@ -97,6 +97,11 @@ QWidget* MakeEdit(WindowImpl* impl, const DialogItemTemplate& item, QWidget* par
         edit->setFrameShape(bordered ? QFrame::Box : QFrame::NoFrame);
         edit->setLineWrapMode((item.style & ES_AUTOHSCROLL) != 0 ? QPlainTextEdit::NoWrap
                                                                  : QPlainTextEdit::WidgetWidth);
+        // Scroll bars only where the template asks for them; the text scrolls all the same.
+        edit->setVerticalScrollBarPolicy((item.style & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                                        : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy((item.style & WS_HSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                                          : Qt::ScrollBarAlwaysOff);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [impl, edit] {
             if (!impl->settingText) {
                 impl->text = edit->toPlainText()

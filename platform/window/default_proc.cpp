@@ -157,7 +157,8 @@ RECT ClientRectOf(const WindowImpl* impl) {
     if (const auto* tree = dynamic_cast<const TreeControl*>(widget)) {
         client = tree->ClientArea();
     } else if (const auto* area = dynamic_cast<const QAbstractScrollArea*>(widget)) {
-        client = area->viewport()->geometry();
+        // Inside the frame; an edit box has no scroll bars of its own.
+        client = area->contentsRect();
     } else if (!widget->isWindow() && (impl->style & WS_BORDER) != 0) {
         client = client.adjusted(1, 1, -1, -1);
     }

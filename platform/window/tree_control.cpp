@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace window_detail {
 
 QTreeWidgetItem* ToItem(HTREEITEM hItem) {
@@ -37,10 +39,16 @@ TreeControl::TreeControl(bool scrollBarLeft, QWidget* parent)
     connect(inner, &QScrollBar::valueChanged, m_bar, &QScrollBar::setValue);
     connect(m_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     setFocusProxy(m_tree);
+    Arrange();
 }
 
 QRect TreeControl::ClientArea() const {
-    return QRect(m_tree->viewport()->mapTo(this, QPoint(0, 0)), m_tree->viewport()->size());
+    // Worked out from the frame, not read from the children: before the control is first
+    // shown, Qt has not laid them out yet.
+    const QRect inside = contentsRect();
+    const int barWidth = m_bar->sizeHint().width();
+    return QRect(m_left ? inside.left() + barWidth : inside.left(), inside.top(),
+                 std::max(0, inside.width() - barWidth), inside.height());
 }
 
 void TreeControl::SetCheckBoxes(bool on) {
@@ -64,14 +72,13 @@ void TreeControl::resizeEvent(QResizeEvent* event) {
 }
 
 void TreeControl::Arrange() {
+    // The bar always takes its room and is disabled while there is nothing to scroll.
     const QRect inside = contentsRect();
-    const bool barShown = m_bar->maximum() > m_bar->minimum();
-    const int barWidth = barShown ? m_bar->sizeHint().width() : 0;
-    m_bar->setVisible(barShown);
-    const int treeLeft = m_left ? inside.left() + barWidth : inside.left();
-    const int barLeft = m_left ? inside.left() : inside.right() + 1 - barWidth;
-    m_bar->setGeometry(barLeft, inside.top(), barWidth, inside.height());
-    m_tree->setGeometry(treeLeft, inside.top(), inside.width() - barWidth, inside.height());
+    const QRect items = ClientArea();
+    m_bar->setEnabled(m_bar->maximum() > m_bar->minimum());
+    const int barLeft = m_left ? inside.left() : items.right() + 1;
+    m_bar->setGeometry(barLeft, inside.top(), inside.width() - items.width(), inside.height());
+    m_tree->setGeometry(items);
 }
 
 } // namespace window_detail
