@@ -209,6 +209,42 @@ TEST(ModalDialog, TheCloseBoxEndsWithCancelThroughSystemCommand) {
     EXPECT_EQ(dialog.sysCommands, std::vector<UINT>{SC_CLOSE});
 }
 
+// Records client rectangles while the dialog initialises, before it is first shown.
+class CInitProbeDialog : public CDialog {
+public:
+    CInitProbeDialog() : CDialog(kControlsDialog) {}
+    std::vector<CRect> Rects() const {
+        std::vector<CRect> rects;
+        for (int id : {kTree, kStatsBox, kValueBox, kGoButton}) {
+            CRect client;
+            GetDlgItem(id)->GetClientRect(client);
+            GetDlgItem(id)->ClientToScreen(client);
+            ScreenToClient(client);
+            rects.push_back(client);
+        }
+        return rects;
+    }
+    std::vector<CRect> atInit;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        atInit = Rects();
+        return TRUE;
+    }
+};
+
+TEST(ModalDialog, ClientAreasAreKnownBeforeTheDialogShows) {
+    CInitProbeDialog dialog;
+    std::vector<CRect> shown;
+    WhenModalRuns([&] {
+        shown = dialog.Rects();
+        dialog.EndDialog(IDOK);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.atInit, shown);
+}
+
 TEST(ModalDialog, AMissingTemplateFails) {
     CRecordingDialog dialog(999);
     EXPECT_EQ(dialog.DoModal(), -1);
