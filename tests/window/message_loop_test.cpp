@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -154,6 +155,55 @@ TEST_F(WorkerCallsTest, DialogKeysDoNothingDuringTheProgramsOwnLoop) {
     // Back outside that loop, Escape is the dialog's cancel again.
     QTest::keyClick(dialog.GetWidget(), Qt::Key_Escape);
     EXPECT_EQ(dialog.calls, std::vector<std::string>{"OnCommand:2"});
+}
+
+// A dialog whose Go button runs a worker behind the program's own wait loop.
+class CRunningDialog : public CDialog {
+public:
+    CRunningDialog() : CDialog(kControlsDialog) {}
+    std::atomic<bool> release{false};
+    std::vector<std::string> events;
+
+protected:
+    static UINT Wait(LPVOID param) {
+        auto* dialog = static_cast<CRunningDialog*>(param);
+        while (!dialog->release.load()) {
+            std::this_thread::yield();
+        }
+        return 0;
+    }
+    void OnGo() {
+        CWinThread* thread =
+            AfxBeginThread(Wait, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        thread->m_bAutoDelete = FALSE;
+        thread->ResumeThread();
+        WaitHandlingMessages(thread);
+        delete thread;
+        events.push_back(IsWindow(m_hWnd) ? "run ended, window there" : "run ended, no window");
+    }
+    void OnCancel() override {
+        events.push_back("cancel");
+        CDialog::OnCancel();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRunningDialog, CDialog)
+ON_BN_CLICKED(kGoButton, &CRunningDialog::OnGo)
+END_MESSAGE_MAP()
+
+TEST(WorkerRun, ClosingTheDialogDuringARunEndsItOnlyAfterTheRun) {
+    CRunningDialog dialog;
+    QTimer::singleShot(0, qApp, [&] {
+        // Inside the run's loop: the close box, then the worker may finish.
+        QTimer::singleShot(0, qApp, [&] {
+            QApplication::activeModalWidget()->close();
+            dialog.release = true;
+        });
+        static_cast<QPushButton*>(dialog.GetDlgItem(kGoButton)->GetWidget())->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"cancel", "run ended, window there"}));
 }
 
 TEST(WorkerThread, SuspendedThreadWaitsForResume) {
