@@ -130,7 +130,8 @@ public:
     int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
 
     // Calls a hosted control's dispatch interface. pbParamInfo lists the argument types
-    // (VTS_*), followed by the arguments; the result is written to pvRet as vtRet says
+    // (VTS_*), followed by the arguments: VTS_I2 a short, VTS_I4 a long, VTS_R4 a float,
+    // VTS_BSTR a const char*, VTS_I8 a long long. The result is written to pvRet as vtRet says
     // (VT_I4 long, VT_R4 float, VT_I8 long long, VT_EMPTY nothing). May be called from any
     // thread: the control itself is safe against its painting. A failed call leaves a
     // zero result.
