@@ -4,6 +4,8 @@
 
 #include "app/layout_id_table.h"
 
+#include <QStyle>
+
 #include <map>
 
 namespace {
@@ -126,6 +128,37 @@ TEST_F(MainDialogTest, LinkViewsCouplesAndUncouplesBothPanes) {
     EXPECT_TRUE(dlg.m_bLinkViews);
     ZoomIn(output);
     EXPECT_EQ(input->viewState(), output->viewState());
+}
+
+} // namespace
+
+namespace {
+
+// The first layout pass keeps every bordered control inside its frame, at its template
+// size less its border and, for the tree, its scroll bar.
+TEST_F(LayoutTest, BorderedControlsKeepTheirTemplateSizeAtFirstShow) {
+    struct Framed {
+        int id;
+        int frameId;
+        CRect units;
+        int scrollBars; // vertical scroll bars outside the client area
+    };
+    const Framed framed[] = {
+        {IDC_IMAGE_STATS, IDC_STATS_GROUP, CRect(14, 252, 200, 333), 0},
+        {IDC_CHAR_TREE, IDC_CHARS_GROUP, CRect(284, 259, 327, 334), 1},
+    };
+    for (const Framed& f : framed) {
+        CRect expected = f.units;
+        dlg.MapDialogRect(expected);
+        const CRect place = PlaceOf(f.id);
+        const CRect frame = PlaceOf(f.frameId);
+        const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        EXPECT_GE(place.Width(), expected.Width() - 4 - f.scrollBars * scrollBar) << f.id;
+        EXPECT_GE(place.Height(), expected.Height() - 4) << f.id;
+        EXPECT_TRUE(frame.left <= place.left && place.right <= frame.right &&
+                    frame.top <= place.top && place.bottom <= frame.bottom)
+            << f.id;
+    }
 }
 
 } // namespace
