@@ -10,28 +10,6 @@ using namespace window_detail;
 
 namespace {
 
-void ClearResult(VARTYPE vtRet, void* pvRet) {
-    if (pvRet == nullptr) {
-        return;
-    }
-    switch (vtRet) {
-    case VT_I2:
-        *static_cast<short*>(pvRet) = 0;
-        break;
-    case VT_I4:
-        *static_cast<long*>(pvRet) = 0;
-        break;
-    case VT_R4:
-        *static_cast<float*>(pvRet) = 0.0f;
-        break;
-    case VT_I8:
-        *static_cast<long long*>(pvRet) = 0;
-        break;
-    default:
-        break;
-    }
-}
-
 void StoreResult(VARTYPE vtRet, void* pvRet, const DispatchValue& result) {
     if (pvRet == nullptr) {
         return;
@@ -91,7 +69,7 @@ bool ReadArguments(const BYTE* pbParamInfo, va_list arguments, std::vector<Dispa
 
 void CWnd::InvokeHelper(DISPID dwDispID, WORD, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo,
                         ...) {
-    ClearResult(vtRet, pvRet);
+    StoreResult(vtRet, pvRet, DispatchValue{}); // zero until the call succeeds
     // Not through the window registry: the worker thread calls this too, and the control's
     // interface is fixed for the window's life.
     const auto* impl = reinterpret_cast<const WindowImpl*>(m_hWnd);
