@@ -37,29 +37,29 @@ bool TakePosted(MSG* msg, bool remove) {
     return true;
 }
 
-// Outside the program's own loops posted messages go to their windows at once; a quit
-// message there has nothing to end and is dropped.
-void DispatchPostedInDialogLoops() {
-    MSG msg{};
-    while (DialogKeysActive() && TakePosted(&msg, true)) {
-        DispatchMessage(&msg);
-    }
-}
-
 void Post(const MSG& msg) {
     PostedQueue& queue = Posted();
     {
         std::lock_guard lock(queue.mutex);
         queue.messages.push_back(msg);
     }
-    if (QCoreApplication::instance() != nullptr) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { DispatchPostedInDialogLoops(); },
-            Qt::QueuedConnection);
-    }
+    WakeUiThread();
 }
 
 } // namespace
+
+namespace window_detail {
+
+// Outside the program's own loops posted messages go to their windows at once; a quit
+// message there has nothing to end and is dropped.
+void DispatchPostedMessages() {
+    MSG msg{};
+    while (DialogKeysActive() && TakePosted(&msg, true)) {
+        DispatchMessage(&msg);
+    }
+}
+
+} // namespace window_detail
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(hWnd)) {

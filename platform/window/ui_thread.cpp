@@ -2,7 +2,11 @@
 #include "platform/window/ui_thread.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QThread>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <deque>
@@ -30,6 +34,21 @@ SentCallQueue& Queue() {
     return queue;
 }
 
+// The user-interface thread is woken through an event counter that its event loops watch;
+// other threads then touch nothing of Qt's.
+int WakeCounter() {
+    static const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
+
+void OnWake() {
+    std::uint64_t count = 0;
+    while (read(WakeCounter(), &count, sizeof count) > 0) {
+    }
+    AnswerSentCalls();
+    DispatchPostedMessages();
+}
+
 std::vector<LoopKind>& Loops() {
     static std::vector<LoopKind> loops; // user-interface thread only
     return loops;
@@ -49,11 +68,24 @@ void RunOnUiThreadBlocking(const std::function<void()>& call) {
         std::lock_guard lock(queue.mutex);
         queue.waiting.push_back(&sent);
     }
-    // Wakes whichever loop the user-interface thread runs; the first to look answers.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { AnswerSentCalls(); }, Qt::QueuedConnection);
+    WakeUiThread();
     std::unique_lock lock(queue.mutex);
     queue.doneSignal.wait(lock, [&] { return sent.done; });
+}
+
+void WatchForWakeUps() {
+    static QSocketNotifier* notifier = nullptr; // user-interface thread only
+    if (notifier == nullptr && WakeCounter() >= 0 && QCoreApplication::instance() != nullptr) {
+        notifier =
+            new QSocketNotifier(WakeCounter(), QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { OnWake(); });
+    }
+}
+
+void WakeUiThread() {
+    // Whichever loop the user-interface thread runs wakes up and answers.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(WakeCounter(), &one, sizeof one);
 }
 
 void AnswerSentCalls() {

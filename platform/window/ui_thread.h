@@ -13,6 +13,13 @@ bool OnUiThread();
 void RunOnUiThreadBlocking(const std::function<void()>& call);
 // Runs the calls that other threads are waiting for; called by the loops.
 void AnswerSentCalls();
+// Has the user-interface thread's event loops watch for wake-ups; called there once a
+// window exists.
+void WatchForWakeUps();
+// Wakes the user-interface thread to answer calls and posted messages.
+void WakeUiThread();
+// Dispatches posted messages unless the program's own loop is to take them.
+void DispatchPostedMessages();
 
 template <class F> auto OnUi(F&& f) -> std::invoke_result_t<F&> {
     using Result = std::invoke_result_t<F&>;

@@ -2,6 +2,7 @@
 #include "platform/window/window_impl.h"
 
 #include "platform/window/host_widgets.h"
+#include "platform/window/ui_thread.h"
 #include "platform/window/wnd.h"
 
 #include <QAbstractScrollArea>
@@ -47,6 +48,7 @@ WindowImpl* ImplOf(const CWnd* wnd) {
 }
 
 void Register(WindowImpl* impl) {
+    WatchForWakeUps();
     Live().insert(impl);
 }
 
