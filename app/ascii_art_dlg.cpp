@@ -74,20 +74,25 @@ void CAsciiArtDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_TOOLTIPS, m_bTooltips);
 }
 
-// Load, Convert, the two saves, Scale Up and Smooth are bound where their commands are.
 BEGIN_MESSAGE_MAP(CAsciiArtDlg, CDialog)
 ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDC_LOAD_IMAGE, &CAsciiArtDlg::OnLoadImage)
 ON_NOTIFY(TVN_SETDISPINFOA, IDC_CHAR_TREE, &CAsciiArtDlg::OnCharTreeNotify)
 ON_NOTIFY(TVN_GETDISPINFOA, IDC_CHAR_TREE, &CAsciiArtDlg::OnCharTreeNotify)
+ON_BN_CLICKED(IDC_CONVERT, &CAsciiArtDlg::OnConvert)
 ON_BN_CLICKED(IDC_SELECT_ALL, &CAsciiArtDlg::OnSelectAll)
 ON_BN_CLICKED(IDC_SELECT_NONE, &CAsciiArtDlg::OnSelectNone)
 ON_WM_SIZE()
+ON_BN_CLICKED(IDC_SAVE_IMAGE, &CAsciiArtDlg::OnSaveImage)
+ON_BN_CLICKED(IDC_SAVE_TEXT, &CAsciiArtDlg::OnSaveText)
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
+ON_BN_CLICKED(IDC_SCALE_UP, &CAsciiArtDlg::OnScaleUp)
 ON_BN_CLICKED(IDC_HELP_BUTTON, &CAsciiArtDlg::OnHelp)
 ON_BN_CLICKED(IDC_LINK_VIEWS, &CAsciiArtDlg::OnLinkViews)
+ON_BN_CLICKED(IDC_SMOOTH, &CAsciiArtDlg::OnSmooth)
 ON_WM_DESTROY()
 ON_WM_MOUSEMOVE()
 ON_MOUSE_MESSAGE(WM_LBUTTONDOWN, &CAsciiArtDlg::OnMouseButtonDown)

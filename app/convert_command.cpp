@@ -1,0 +1,137 @@
+// Convert: working copies of the input, the run of the worker behind the progress dialog,
+// and the wait that keeps this thread answering the worker until it has ended.
+#include "app/ascii_art_dlg.h"
+#include "app/layout_id_table.h"
+#include "app/progress_dlg.h"
+#include "engine/convert_thread.h"
+#include "engine/glyph_set.h"
+#include "res/resource.h"
+
+#include "platform/window/message_loop.h"
+#include "platform/window/thread.h"
+
+#include <memory>
+
+namespace {
+
+const char kNoInputImage[] = "No Input Image Loaded!";
+
+// A whole-image copy; an empty copy fails the conversion that follows.
+std::unique_ptr<fipWinImage> CopyWholeImage(const fipWinImage& image) {
+    auto pCopy = std::make_unique<fipWinImage>(FIT_BITMAP);
+    image.copySubImage(*pCopy, 0, 0, static_cast<int>(image.getWidth()),
+                       static_cast<int>(image.getHeight()));
+    return pCopy;
+}
+
+// Handles every message (no dialog keys) until the thread's exit code is no longer
+// STILL_ACTIVE. A quit message is dispatched like any other and ends nothing. The worker's
+// calls on this thread's windows are answered by the retrieval, so it must never block.
+void WaitForWorker(HANDLE hThread) {
+    DWORD dwExitCode = STILL_ACTIVE;
+    MSG msg;
+    while (dwExitCode == STILL_ACTIVE) {
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            GetMessage(&msg, nullptr, 0, 0);
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        if (!GetExitCodeThread(hThread, &dwExitCode)) {
+            break; // an unknown thread is not waited for
+        }
+    }
+}
+
+// Any non-zero state counts as set.
+bool IsButtonSet(const CWnd& dlg, int nID) {
+    const CWnd* pButton = dlg.GetDlgItem(nID);
+    return pButton != nullptr && pButton->SendMessage(BM_GETCHECK) != 0;
+}
+
+} // namespace
+
+void CAsciiArtDlg::OnConvert() {
+    fipWinImage* pInput = m_InputPane.GetImage();
+    if (pInput == nullptr) {
+        MessageBox(kNoInputImage, nullptr, MB_OK);
+        return;
+    }
+    std::unique_ptr<fipWinImage> pGrey = CopyWholeImage(*pInput);
+    std::unique_ptr<fipWinImage> pColor = CopyWholeImage(*pInput);
+    if (!pGrey->convertToGrayscale() || !pColor->convertTo32Bits()) {
+        return;
+    }
+    m_pGlyphSet = &m_pGlyphSets[m_TextSizeBar.GetScrollPos()];
+
+    m_nArtMode = 0;
+    if (IsButtonSet(*this, IDC_MODE_BLACK_WHITE)) {
+        m_nArtMode = 0;
+    } else if (IsButtonSet(*this, IDC_MODE_SPARSE_COLOR)) {
+        m_nArtMode = 1;
+    } else if (IsButtonSet(*this, IDC_MODE_DENSE_COLOR)) {
+        m_nArtMode = 2;
+    }
+    m_pGreyImage = pGrey.get();
+    m_pColorImage = pColor.get();
+    RunConversion(m_pGlyphSet);
+    // The copies go with the unique pointers, the 32-bit one first.
+    pColor.reset();
+    pGrey.reset();
+}
+
+int CAsciiArtDlg::RunConversion(CGlyphSet* pGlyphSet) {
+    KillTimer(kPrepareOutputTimer);
+    m_pGlyphSet = pGlyphSet;
+    EnableControls(FALSE);
+
+    m_pProgressDlg = new CProgressDlg(nullptr);
+    CWinThread* pThread = nullptr;
+    if (m_pProgressDlg->Create(IDD_PROGRESS, this)) {
+        m_pProgressDlg->ShowWindow(SW_SHOW);
+        if (CWnd* pBar = m_pProgressDlg->GetDlgItem(IDC_PROGRESS_BAR)) {
+            pBar->SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+        }
+        // The worker takes its host; the cast finds that base inside the dialog.
+        pThread = AfxBeginThread(ConvertThreadProc, static_cast<CConversionHost*>(this),
+                                 THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
+    }
+    // Without a progress dialog or a thread there is nothing to wait for; the dialog is
+    // restored all the same.
+    if (pThread != nullptr) {
+        pThread->m_bAutoDelete = FALSE;
+        ResumeThread(pThread->m_hThread);
+        WaitForWorker(pThread->m_hThread);
+        delete pThread;
+    }
+
+    RefreshPanes();
+    if (m_pProgressDlg->GetSafeHwnd() != nullptr) {
+        m_pProgressDlg->DestroyWindow();
+    }
+    delete m_pProgressDlg;
+    m_pProgressDlg = nullptr;
+    EnableControls(TRUE);
+    InvalidateRect(nullptr, TRUE);
+    return 0;
+}
+
+void CAsciiArtDlg::EnableControls(BOOL bEnable) {
+    for (int nID : LayoutIdTable) {
+        if (CWnd* pControl = GetDlgItem(nID)) {
+            pControl->EnableWindow(bEnable);
+        }
+    }
+}
+
+void CAsciiArtDlg::SetProgressPos(int nPos) {
+    if (m_pProgressDlg == nullptr) {
+        return;
+    }
+    if (CWnd* pBar = m_pProgressDlg->GetDlgItem(IDC_PROGRESS_BAR)) {
+        pBar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos), 0);
+    }
+}
+
+BOOL CAsciiArtDlg::IsCancelRequested() {
+    return m_pProgressDlg != nullptr && m_pProgressDlg->m_bCancel.load(std::memory_order_relaxed);
+}

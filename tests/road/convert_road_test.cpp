@@ -1,0 +1,278 @@
+// Convert: the run behind the progress dialog, its cancel, and what it leaves behind.
+#include "app/layout_id_table.h"
+#include "app/text_size_table.h"
+#include "engine/convert_thread.h"
+#include "platform/window/message_loop.h"
+#include "tests/road/art_checks.h"
+#include "tests/road/road_fixture.h"
+
+#include <QProgressBar>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace {
+
+using ::testing::Each;
+using ::testing::ElementsAre;
+
+// What the user could see while the run was going on.
+struct DuringRun {
+    bool seen = false;
+    bool progressShown = false;
+    bool progressControlsEnabled = false;
+    int mainControlsEnabled = -1; // how many of the 31 were enabled
+};
+
+class ConvertTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        Load(TestPicture("chelsea.png"));
+        ASSERT_NE(Input(), nullptr) << testing::PrintToString(answer.messages);
+    }
+
+    QProgressBar* Bar() const {
+        return qobject_cast<QProgressBar*>(
+            dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_BAR)->GetWidget());
+    }
+    void PressCancel() const {
+        static_cast<QAbstractButton*>(
+            dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_CANCEL)->GetWidget())
+            ->click();
+    }
+
+    // Runs once the run's own loop handles messages, while the worker is alive.
+    void WhenRunning(std::function<void()> action) {
+        QTimer::singleShot(0, qApp, [action = std::move(action)] { action(); });
+    }
+
+    void Convert() {
+        WhenRunning([this] {
+            during.seen = dlg.m_pProgressDlg != nullptr;
+            if (!during.seen) {
+                return;
+            }
+            during.progressShown = dlg.m_pProgressDlg->IsWindowVisible() != FALSE;
+            during.progressControlsEnabled =
+                dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_BAR)->IsWindowEnabled() &&
+                dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_CANCEL)->IsWindowEnabled() &&
+                dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_LABEL)->IsWindowEnabled();
+            during.mainControlsEnabled = 0;
+            for (int id : LayoutIdTable) {
+                during.mainControlsEnabled += Enabled(id) ? 1 : 0;
+            }
+        });
+        Click(IDC_CONVERT);
+    }
+
+    // Presses Cancel on the first progress report that cancelAt accepts.
+    void ConvertCancellingAt(std::function<bool(int)> cancelAt) {
+        WhenRunning([this, cancelAt] {
+            QProgressBar* bar = Bar();
+            QObject::connect(bar, &QProgressBar::valueChanged, bar, [this, cancelAt](int pos) {
+                if (cancelAt(pos) && !dlg.m_pProgressDlg->m_bCancel) {
+                    PressCancel();
+                }
+            });
+        });
+        Convert();
+    }
+
+    int CellWidth() const { return dlg.m_pGlyphSet->m_nGlyphWidth[' ']; }
+    int CellHeight() const { return dlg.m_pGlyphSet->m_nGlyphHeight[' ']; }
+    std::string Grid() const { return GridText(dlg.m_pCharGrid, dlg.m_nCols, dlg.m_nRows); }
+
+    void ExpectDialogRestored() {
+        EXPECT_EQ(dlg.m_pProgressDlg, nullptr);
+        for (int id : LayoutIdTable) {
+            EXPECT_TRUE(Enabled(id)) << id;
+        }
+    }
+
+    DuringRun during;
+};
+
+TEST_F(ConvertTest, EachModeRunsBehindTheProgressDialogAndFillsGridsAndArt) {
+    struct Case {
+        int button;
+        int mode;
+    };
+    for (const Case& c : {Case{IDC_MODE_BLACK_WHITE, 0}, Case{IDC_MODE_SPARSE_COLOR, 1},
+                          Case{IDC_MODE_DENSE_COLOR, 2}}) {
+        SCOPED_TRACE(c.mode);
+        SelectMode(c.button);
+        during = {};
+        Convert();
+
+        EXPECT_TRUE(during.seen);
+        EXPECT_TRUE(during.progressShown);
+        EXPECT_TRUE(during.progressControlsEnabled);
+        EXPECT_EQ(during.mainControlsEnabled, 0);
+        ExpectDialogRestored();
+        EXPECT_TRUE(answer.messages.empty());
+
+        EXPECT_EQ(dlg.m_nArtMode, c.mode);
+        EXPECT_EQ(dlg.m_pGlyphSet, &dlg.m_pGlyphSets[3]); // the slider starts at 3
+        const int cw = CellWidth();
+        const int ch = CellHeight();
+        ASSERT_EQ(dlg.m_nCols, 451 / cw);
+        ASSERT_EQ(dlg.m_nRows, 300 / ch);
+        const std::string grid = Grid();
+        EXPECT_NE(grid.find_first_not_of(' '), std::string::npos);
+        for (char code : grid) {
+            EXPECT_TRUE(code == ' ' || (code >= '0' && code <= 'y')) << int(code);
+        }
+        // The colour grid runs from the top-left cell.
+        const DWORD topLeft = BlockAverage(*Input(), 0, 0, cw, ch);
+        EXPECT_TRUE(NearColor(dlg.m_pColorGrid[0], topLeft)) << dlg.m_pColorGrid[0];
+        const int last = dlg.m_nCols * dlg.m_nRows - 1;
+        const DWORD bottomRight =
+            BlockAverage(*Input(), (dlg.m_nCols - 1) * cw, (dlg.m_nRows - 1) * ch, cw, ch);
+        EXPECT_TRUE(NearColor(dlg.m_pColorGrid[last], bottomRight));
+
+        fipWinImage* art = Output();
+        ASSERT_NE(art, nullptr);
+        EXPECT_EQ(art->getWidth(), 451u);
+        EXPECT_EQ(art->getHeight(), 300u);
+        EXPECT_EQ(art->getBitsPerPixel(), 32u);
+        EXPECT_FALSE(IsWhite(*art));
+        // The strip right of the last column belongs to no cell and stays white.
+        for (unsigned x = dlg.m_nCols * cw; x < 451; ++x) {
+            EXPECT_EQ(PixelFromTop(*art, x, 10), RGB(255, 255, 255));
+        }
+    }
+}
+
+TEST_F(ConvertTest, NoModeButtonSetMeansBlackAndWhite) {
+    SelectMode(0);
+    dlg.m_nArtMode = 2;
+    Convert();
+    EXPECT_EQ(dlg.m_nArtMode, 0);
+}
+
+TEST_F(ConvertTest, TextSizeSliderChoosesTheGlyphSet) {
+    for (int pos : {0, 7}) {
+        dlg.m_TextSizeBar.SetScrollPos(pos);
+        Convert();
+        EXPECT_EQ(dlg.m_pGlyphSet, &dlg.m_pGlyphSets[pos]);
+        EXPECT_EQ(dlg.m_nRows, 300 / CellHeight());
+        EXPECT_EQ(CellHeight(), TextSizeTable[pos]) << pos;
+    }
+}
+
+TEST_F(ConvertTest, CancelDuringMatchingLeavesBlankGridAndWhiteArt) {
+    for (int mode : {IDC_MODE_BLACK_WHITE, IDC_MODE_DENSE_COLOR}) {
+        SelectMode(mode);
+        ConvertCancellingAt([](int pos) { return pos > 0 && pos < 50; });
+        ExpectDialogRestored();
+        EXPECT_THAT(Grid(), Each(' '));
+        // Only the first row of cells was measured before the cancel took effect.
+        const int cols = dlg.m_nCols;
+        EXPECT_NE(dlg.m_pColorGrid[0], 0u);
+        for (int k = cols; k < cols * dlg.m_nRows; ++k) {
+            ASSERT_EQ(dlg.m_pColorGrid[k], 0u) << k;
+        }
+        ASSERT_NE(Output(), nullptr);
+        EXPECT_TRUE(IsWhite(*Output()));
+    }
+}
+
+TEST_F(ConvertTest, CancelDuringDrawingKeepsCompleteGridsAndWhiteArt) {
+    Convert();
+    const std::string complete = Grid();
+    const std::vector<DWORD> colors(dlg.m_pColorGrid, dlg.m_pColorGrid + dlg.m_nCols * dlg.m_nRows);
+
+    ConvertCancellingAt([](int pos) { return pos > 50; });
+    ExpectDialogRestored();
+    EXPECT_EQ(Grid(), complete);
+    EXPECT_EQ(std::vector<DWORD>(dlg.m_pColorGrid, dlg.m_pColorGrid + colors.size()), colors);
+    EXPECT_TRUE(IsWhite(*Output()));
+}
+
+TEST_F(ConvertTest, NoCharacterSelectedShowsTheMessageAndChangesNothing) {
+    Convert();
+    const BYTE* grid = dlg.m_pCharGrid;
+    const std::string text = Grid();
+    fipWinImage* art = Output();
+    const std::vector<BYTE> pixels = PixelBytes(*art);
+
+    Click(IDC_SELECT_NONE);
+    int barWhileShown = -1;
+    answer.onMessageBox = [&] {
+        if (dlg.m_pProgressDlg != nullptr) {
+            barWhileShown = Bar()->value();
+        }
+    };
+    Convert();
+    EXPECT_THAT(answer.messages, ElementsAre(std::string(kNoCharactersMessage)));
+    EXPECT_EQ(barWhileShown, 0);
+    ExpectDialogRestored();
+    EXPECT_EQ(dlg.m_pCharGrid, grid);
+    EXPECT_EQ(Grid(), text);
+    EXPECT_EQ(Output(), art);
+    EXPECT_EQ(PixelBytes(*art), pixels);
+}
+
+TEST_F(ConvertTest, KeysDuringTheRunHaveNoDialogEffect) {
+    Convert();
+    const std::string complete = Grid();
+    WhenRunning([this] {
+        QTest::keyClick(dlg.m_pProgressDlg->GetWidget(), Qt::Key_Escape);
+        QTest::keyClick(dlg.GetWidget(), Qt::Key_Escape);
+        QTest::keyClick(dlg.GetWidget(), Qt::Key_Return);
+    });
+    Convert();
+    EXPECT_EQ(Grid(), complete);
+    EXPECT_FALSE(IsWhite(*Output()));
+    EXPECT_TRUE(dlg.IsWindowVisible());
+}
+
+TEST_F(ConvertTest, ConvertSoonAfterLoadStopsThePendingPlaceholder) {
+    Load(TestPicture("coffee.png"));
+    Convert();
+    fipWinImage* art = Output();
+    ASSERT_NE(art, nullptr);
+    const std::vector<BYTE> pixels = PixelBytes(*art);
+    Wait(450);
+    EXPECT_EQ(Output(), art);
+    EXPECT_EQ(PixelBytes(*art), pixels);
+}
+
+class NoImageTest : public RoadTest {};
+
+TEST_F(NoImageTest, ConvertWithoutInputImageOnlyTellsSo) {
+    bool enabledWhileShown = false;
+    answer.onMessageBox = [&] {
+        enabledWhileShown = Enabled(IDC_LOAD_IMAGE) && dlg.m_pProgressDlg == nullptr;
+    };
+    Click(IDC_CONVERT);
+    EXPECT_THAT(answer.messages, ElementsAre("No Input Image Loaded!"));
+    EXPECT_TRUE(enabledWhileShown);
+    EXPECT_EQ(dlg.m_pCharGrid, nullptr);
+    EXPECT_EQ(Output(), nullptr);
+}
+
+// Closing the dialog, or a quit message, while the worker runs ends nothing before the
+// run has completed; the close then ends the dialog.
+TEST(ConvertModalTest, CloseDuringTheRunEndsTheDialogAfterTheRun) {
+    ModalAnswerer answer;
+    CAsciiArtDlg dlg;
+    bool runCompletedFirst = false;
+    QTimer::singleShot(0, qApp, [&] {
+        answer.QueueFile(TestPicture("chelsea.png"));
+        static_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_LOAD_IMAGE)->GetWidget())->click();
+        QTimer::singleShot(0, qApp, [&] {
+            PostQuitMessage(0);
+            dlg.GetWidget()->close();
+        });
+        static_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_CONVERT)->GetWidget())->click();
+        runCompletedFirst = dlg.m_pCharGrid != nullptr && dlg.GetSafeHwnd() != nullptr;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(runCompletedFirst);
+    EXPECT_NE(dlg.m_pCharGrid, nullptr);
+}
+
+} // namespace
