@@ -191,6 +191,21 @@ TEST_F(ConvertTest, CancelDuringDrawingKeepsCompleteGridsAndWhiteArt) {
     EXPECT_TRUE(IsWhite(*Output()));
 }
 
+TEST_F(ConvertTest, StandardCancelCommandReachesTheCancelFlag) {
+    WhenRunning([this] {
+        QProgressBar* bar = Bar();
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [this](int pos) {
+            if (pos > 0 && pos < 50) {
+                dlg.m_pProgressDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+    });
+    Convert();
+    ExpectDialogRestored();
+    EXPECT_THAT(Grid(), Each(' '));
+    EXPECT_TRUE(IsWhite(*Output()));
+}
+
 TEST_F(ConvertTest, NoCharacterSelectedShowsTheMessageAndChangesNothing) {
     Convert();
     const BYTE* grid = dlg.m_pCharGrid;
