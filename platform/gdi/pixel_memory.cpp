@@ -4,15 +4,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
-#include <vector>
 
 namespace pixel_memory {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kKeptBlocks = 4;
 
 // Every block has a header just before it. Large blocks are mappings of their own; the
 // header remembers the mapping and how many bytes the block may hold.
@@ -27,45 +23,6 @@ constexpr std::size_t kHeaderRoom = 64; // keeps blocks aligned for SIMD loads
 
 Header* HeaderOf(void* block) {
     return reinterpret_cast<Header*>(static_cast<unsigned char*>(block) - kHeaderRoom);
-}
-
-// Freed large blocks waiting to serve again, most recent last.
-class KeptBlocks {
-public:
-    void* Take(std::size_t size) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto it = m_blocks.rbegin(); it != m_blocks.rend(); ++it) {
-            // A block at most twice the size asked for, so small requests leave big ones.
-            const std::size_t capacity = HeaderOf(*it)->capacity;
-            if (capacity >= size && capacity / 2 <= size) {
-                void* block = *it;
-                m_blocks.erase(std::next(it).base());
-                return block;
-            }
-        }
-        return nullptr;
-    }
-
-    // Returns the block that no longer fits in, if any.
-    void* Keep(void* block) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_blocks.push_back(block);
-        if (m_blocks.size() <= kKeptBlocks) {
-            return nullptr;
-        }
-        void* oldest = m_blocks.front();
-        m_blocks.erase(m_blocks.begin());
-        return oldest;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<void*> m_blocks;
-};
-
-KeptBlocks& Kept() {
-    static KeptBlocks* const kept = new KeptBlocks; // lives as long as the process
-    return *kept;
 }
 
 void* MapLarge(std::size_t size) {
@@ -93,9 +50,6 @@ void Unmap(void* block) {
 
 void* Allocate(std::size_t size) {
     if (size >= kHugePage) {
-        if (void* block = Kept().Take(size)) {
-            return block;
-        }
         return MapLarge(size);
     }
     return AllocateZeroed(size);
@@ -103,11 +57,7 @@ void* Allocate(std::size_t size) {
 
 void* AllocateZeroed(std::size_t size) {
     if (size >= kHugePage) {
-        if (void* block = Kept().Take(size)) {
-            std::memset(block, 0, size);
-            return block;
-        }
-        return MapLarge(size);
+        return MapLarge(size); // fresh mappings are zero
     }
     auto* header = static_cast<Header*>(std::calloc(1, size + kHeaderRoom));
     if (header == nullptr) {
@@ -126,9 +76,7 @@ void Free(void* block) {
         std::free(header->mapping);
         return;
     }
-    if (void* dropped = Kept().Keep(block)) {
-        Unmap(dropped);
-    }
+    Unmap(block);
 }
 
 } // namespace pixel_memory

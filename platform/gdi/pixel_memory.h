@@ -1,7 +1,6 @@
 // Memory for whole-picture pixel buffers. Large blocks come straight from the system,
-// aligned to 2 MiB and marked for huge pages, and the last few freed ones are kept for the
-// next conversion: the first touch of tens of megabytes of fresh memory costs more than a
-// conversion's own work.
+// aligned to 2 MiB and marked for huge pages: touching tens of megabytes of fresh memory
+// page by page costs more than a conversion's own work.
 #pragma once
 
 #include <cstddef>
