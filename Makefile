@@ -2,20 +2,17 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps run test test-plain test-sanitize tsan bench fuzz format
+.PHONY: deps run test test-plain test-sanitize test-fuzz tsan bench format
 
 deps:
 	@bash tools/install-deps.sh
-
-$(BUILD)/release/Makefile: deps
-	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 run: deps
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)/release -j$(JOBS) --target glyphcast
 	$(BUILD)/release/app/glyphcast
 
-test: deps test-plain test-sanitize
+test: deps test-plain test-sanitize test-fuzz
 
 test-plain:
 	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug
@@ -26,6 +23,12 @@ test-sanitize:
 	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DGC_SANITIZE=ON
 	cmake --build $(BUILD)/asan -j$(JOBS)
 	cd $(BUILD)/asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# A short run of the fuzzer on the reader of the decoding helper's answer (clang only).
+test-fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=Debug -DGC_FUZZ=ON
+	cmake --build $(BUILD)/fuzz -j$(JOBS) --target decode_answer_fuzzer
+	cd $(BUILD)/fuzz && ctest --output-on-failure -L fuzz
 
 # The conversion's threading under the thread sanitizer.
 tsan: deps
