@@ -29,25 +29,10 @@ BitmapPtr ToConvertible(FIBITMAP* dib) {
     }
 }
 
-bool HasAnyAlpha(FIBITMAP* dib32) {
-    const unsigned width = FreeImage_GetWidth(dib32);
-    const unsigned height = FreeImage_GetHeight(dib32);
-    for (unsigned y = 0; y < height; ++y) {
-        const BYTE* line = FreeImage_GetScanLine(dib32, static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x) {
-            if (line[4 * x + FI_RGBA_ALPHA] != 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-QImage CopyTopDown(FIBITMAP* dib32) {
+QImage CopyTopDownOpaque(FIBITMAP* dib32) {
     const int width = static_cast<int>(FreeImage_GetWidth(dib32));
     const int height = static_cast<int>(FreeImage_GetHeight(dib32));
-    const bool alpha = HasAnyAlpha(dib32);
-    QImage out(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage out(width, height, QImage::Format_RGB32);
     if (out.isNull()) {
         return out;
     }
@@ -58,10 +43,8 @@ QImage CopyTopDown(FIBITMAP* dib32) {
         const BYTE* source = FreeImage_GetScanLine(dib32, height - 1 - y);
         auto* target = reinterpret_cast<uint32_t*>(out.scanLine(y));
         std::memcpy(target, source, static_cast<size_t>(width) * 4);
-        if (!alpha) {
-            for (int x = 0; x < width; ++x) {
-                target[x] |= 0xFF000000u;
-            }
+        for (int x = 0; x < width; ++x) {
+            target[x] |= 0xFF000000u;
         }
     }
     return out;
@@ -82,7 +65,7 @@ QImage MakeDisplayImage(const fipImage& image) {
     if (!dib32) {
         return {};
     }
-    return CopyTopDown(dib32.get());
+    return CopyTopDownOpaque(dib32.get());
 }
 
 } // namespace image_view

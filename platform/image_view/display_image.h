@@ -7,9 +7,9 @@ class fipImage;
 
 namespace image_view {
 
-// A top-down 32-bit copy of image, or a null QImage when it cannot be made. The caller
-// keeps the image's pixels from changing meanwhile. An alpha channel that is zero
-// everywhere (as drawing code that ignores alpha leaves it) counts as opaque.
+// A top-down opaque 32-bit copy of image, or a null QImage when it cannot be made. The
+// caller keeps the image's pixels from changing meanwhile. The fourth byte of a pixel is
+// ignored: nothing in the program reads it, and drawing code leaves it mixed 0 and 0xFF.
 QImage MakeDisplayImage(const fipImage& image);
 
 } // namespace image_view

@@ -51,19 +51,24 @@ TEST(DisplayImage, RowsComeOutTopDown) {
     EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
 }
 
-TEST(DisplayImage, AlphaThatIsZeroEverywhereCountsAsOpaque) {
+TEST(DisplayImage, FourthByteOfA32BitImageIsIgnored) {
+    // As the art comes out of a conversion: drawn cells leave the fourth byte 0, the
+    // white strips beside them 0xFF; a real alpha value fares no differently.
+    const BYTE fourthBytes[] = {0, 0xFF, 128};
     fipImage image(FIT_BITMAP, 3, 1, 32);
-    std::memset(image.accessPixels(), 0, image.getScanWidth()); // black, alpha 0
-    image.accessPixels()[FI_RGBA_GREEN] = 200;
-    const QImage opaque = MakeDisplayImage(image);
-    EXPECT_EQ(qAlpha(opaque.pixel(0, 0)), 255);
-    EXPECT_EQ(opaque.pixel(0, 0), qRgb(0, 200, 0));
-
-    image.accessPixels()[4 + FI_RGBA_ALPHA] = 128; // one pixel with real alpha
-    const QImage translucent = MakeDisplayImage(image);
-    EXPECT_TRUE(translucent.hasAlphaChannel());
-    EXPECT_EQ(qAlpha(translucent.pixel(1, 0)), 128);
-    EXPECT_EQ(qAlpha(translucent.pixel(0, 0)), 0);
+    BYTE* pixels = image.accessPixels();
+    for (unsigned x = 0; x < 3; ++x) {
+        pixels[4 * x + FI_RGBA_RED] = static_cast<BYTE>(10 * (x + 1));
+        pixels[4 * x + FI_RGBA_GREEN] = 200;
+        pixels[4 * x + FI_RGBA_BLUE] = 7;
+        pixels[4 * x + FI_RGBA_ALPHA] = fourthBytes[x];
+    }
+    const QImage shown = MakeDisplayImage(image);
+    EXPECT_FALSE(shown.hasAlphaChannel());
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(shown.pixel(x, 0), qRgb(10 * (x + 1), 200, 7))
+            << "fourth byte " << int{fourthBytes[x]};
+    }
 }
 
 } // namespace

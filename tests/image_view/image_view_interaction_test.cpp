@@ -156,6 +156,21 @@ TEST_F(ImageViewInteraction, PaintsPixelsWrittenBehindItsBack) {
     EXPECT_NE(background, qRgb(255, 255, 255));
 }
 
+TEST_F(ImageViewInteraction, ShowsArtWhoseFourthBytesAreMixed) {
+    // The art's drawn cells keep fourth byte 0 while its white strips have 0xFF; the
+    // cells must show their colour, not the background through them.
+    fipWinImage* image = CreateBlank(2, 1);
+    {
+        std::lock_guard lock(image->pixelLock());
+        const BYTE cell[4] = {0, 150, 0, 0};
+        std::memcpy(image->accessPixels(), cell, 4);
+        image->markPixelsChanged();
+    }
+    Call(*view, kDispFitImage); // scale 100: the cell covers x 0..100
+    EXPECT_EQ(PixelShown(*view, 50, 50), qRgb(0, 150, 0));
+    EXPECT_EQ(PixelShown(*view, 150, 50), qRgb(255, 255, 255));
+}
+
 TEST_F(ImageViewInteraction, PaintsTheImageAtItsNewSizeAfterScaling) {
     Call(*view, kDispCreateImage, {I4(50), I4(50), I2(128), Bstr("Output")});
     Call(*view, kDispFitImage); // scale 2, origin (50, 0): the image covers x 50..150
