@@ -22,19 +22,6 @@ Font* StockFont() {
     return &font;
 }
 
-Brush* StockBrush(int index) {
-    static Brush white(RGB(255, 255, 255), true);
-    static Brush black(RGB(0, 0, 0), true);
-    switch (index) {
-    case WHITE_BRUSH:
-        return &white;
-    case BLACK_BRUSH:
-        return &black;
-    default:
-        return nullptr;
-    }
-}
-
 namespace {
 
 template <class T> T* OfKind(HGDIOBJ handle, ObjectKind kind) {
@@ -67,7 +54,6 @@ DeviceContext* NewDeviceContext() {
     auto* dc = new DeviceContext;
     dc->bitmap = StockBitmap();
     dc->font = StockFont();
-    dc->brush = StockBrush(WHITE_BRUSH);
     return dc;
 }
 
@@ -75,9 +61,6 @@ DeviceContext* NewDeviceContext() {
 
 Bitmap* ToBitmap(HGDIOBJ handle) {
     return OfKind<Bitmap>(handle, ObjectKind::Bitmap);
-}
-Brush* ToBrush(HGDIOBJ handle) {
-    return OfKind<Brush>(handle, ObjectKind::Brush);
 }
 Font* ToFont(HGDIOBJ handle) {
     return OfKind<Font>(handle, ObjectKind::Font);
@@ -108,13 +91,17 @@ BOOL DeleteDC(HDC hDC) {
     }
     Drop(dc->bitmap);
     Drop(dc->font);
-    Drop(dc->brush);
     delete dc;
     return TRUE;
 }
 
 HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject) {
     DeviceContext* dc = ToDC(hDC);
+    if (dc != nullptr && IsBrushHandle(hObject)) {
+        HBRUSH previous = dc->brush;
+        dc->brush = static_cast<HBRUSH>(hObject);
+        return previous;
+    }
     GdiObject* object = ToObject(hObject);
     if (dc == nullptr || object == nullptr) {
         return nullptr;
@@ -130,13 +117,14 @@ HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject) {
     }
     case ObjectKind::Font:
         return Swap(dc->font, static_cast<Font*>(object));
-    case ObjectKind::Brush:
-        return Swap(dc->brush, static_cast<Brush*>(object));
     }
     return nullptr;
 }
 
 BOOL DeleteObject(HGDIOBJ hObject) {
+    if (IsBrushHandle(hObject)) {
+        return TRUE; // nothing to free
+    }
     GdiObject* object = ToObject(hObject);
     if (object == nullptr) {
         return FALSE;
@@ -153,7 +141,14 @@ BOOL DeleteObject(HGDIOBJ hObject) {
 }
 
 HGDIOBJ GetStockObject(int nIndex) {
-    return StockBrush(nIndex);
+    switch (nIndex) {
+    case WHITE_BRUSH:
+        return BrushHandle(RGB(255, 255, 255));
+    case BLACK_BRUSH:
+        return BrushHandle(RGB(0, 0, 0));
+    default:
+        return nullptr;
+    }
 }
 
 namespace {

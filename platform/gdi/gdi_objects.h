@@ -7,11 +7,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace gdi_detail {
 
-enum class ObjectKind { Bitmap, Font, Brush };
+enum class ObjectKind { Bitmap, Font };
 
 struct GdiObject {
     GdiObject(ObjectKind objectKind, bool isStock) : kind(objectKind), stock(isStock) {}
@@ -57,16 +58,24 @@ struct Font : GdiObject {
     std::shared_ptr<const FontRaster> raster;
 };
 
-struct Brush : GdiObject {
-    explicit Brush(COLORREF brushColor, bool isStock = false)
-        : GdiObject(ObjectKind::Brush, isStock), color(brushColor) {}
-    const COLORREF color;
-};
+// A solid brush is nothing but its colour, so its handle carries the colour itself: making,
+// selecting and deleting one costs no memory. The low bit, never set in an object's
+// address, tells such a handle from the others.
+constexpr std::uintptr_t kBrushTag = 1;
+inline bool IsBrushHandle(HGDIOBJ handle) {
+    return (reinterpret_cast<std::uintptr_t>(handle) & kBrushTag) != 0;
+}
+inline HBRUSH BrushHandle(COLORREF color) {
+    return reinterpret_cast<HBRUSH>((static_cast<std::uintptr_t>(color) << 1) | kBrushTag);
+}
+inline COLORREF BrushColor(HGDIOBJ handle) {
+    return static_cast<COLORREF>(reinterpret_cast<std::uintptr_t>(handle) >> 1);
+}
 
 struct DeviceContext {
     Bitmap* bitmap = nullptr;
     Font* font = nullptr;
-    Brush* brush = nullptr;
+    HBRUSH brush = BrushHandle(RGB(255, 255, 255));
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
 };
@@ -74,7 +83,6 @@ struct DeviceContext {
 // Shared stock objects; they are never changed or deleted.
 Bitmap* StockBitmap();
 Font* StockFont();
-Brush* StockBrush(int index);
 
 inline DeviceContext* ToDC(HDC hDC) {
     return reinterpret_cast<DeviceContext*>(hDC);
@@ -82,11 +90,11 @@ inline DeviceContext* ToDC(HDC hDC) {
 inline HDC ToHandle(DeviceContext* dc) {
     return reinterpret_cast<HDC>(dc);
 }
+// Null for a brush handle.
 inline GdiObject* ToObject(HGDIOBJ handle) {
-    return static_cast<GdiObject*>(handle);
+    return IsBrushHandle(handle) ? nullptr : static_cast<GdiObject*>(handle);
 }
 Bitmap* ToBitmap(HGDIOBJ handle);
-Brush* ToBrush(HGDIOBJ handle);
 Font* ToFont(HGDIOBJ handle);
 
 } // namespace gdi_detail

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 using namespace gdi_detail;
@@ -52,17 +51,15 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-    auto* brush = new (std::nothrow) Brush(color);
-    return reinterpret_cast<HBRUSH>(static_cast<GdiObject*>(brush));
+    return BrushHandle(color);
 }
 
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     DeviceContext* dc = ToDC(hDC);
-    const Brush* brush = ToBrush(hbr);
-    if (dc == nullptr || lprc == nullptr || brush == nullptr) {
+    if (dc == nullptr || lprc == nullptr || !IsBrushHandle(hbr)) {
         return 0;
     }
-    FillBox(*dc->bitmap, *lprc, brush->color);
+    FillBox(*dc->bitmap, *lprc, BrushColor(hbr));
     return 1;
 }
 
@@ -78,7 +75,7 @@ BOOL FloodFill(HDC hdc, int x, int y, COLORREF color) {
     }
     // Every pixel reachable from (x, y) without crossing the border colour takes the
     // brush's colour.
-    const DWORD paint = EncodeColor(bitmap, dc->brush->color);
+    const DWORD paint = EncodeColor(bitmap, BrushColor(dc->brush));
     std::vector<bool> seen(static_cast<size_t>(bitmap.width) * bitmap.height);
     std::vector<POINT> pending{{x, y}};
     while (!pending.empty()) {

@@ -293,6 +293,28 @@ TEST(Paint, FloodFillStopsAtTheBorderColour) {
     EXPECT_EQ(fresh.Picture(), ".....\n.....\n.....\n.....\n");
 }
 
+TEST(Paint, BrushesAreKnownFromOtherObjectsAndSurviveDeletionWhileSelected) {
+    Canvas canvas(3, 1, 32);
+    Font font(9);
+    const RECT all = {0, 0, 3, 1};
+    FillRect(canvas.hDC, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    // Handles of other kinds are no brushes: nothing is painted.
+    EXPECT_EQ(FillRect(canvas.hDC, &all, reinterpret_cast<HBRUSH>(font.handle)), 0);
+    EXPECT_EQ(FillRect(canvas.hDC, &all, reinterpret_cast<HBRUSH>(canvas.hBitmap)), 0);
+    EXPECT_EQ(FillRect(canvas.hDC, &all, nullptr), 0);
+    EXPECT_EQ(canvas.Picture(), "###\n");
+    // A fresh context holds the stock white brush and hands it back.
+    HBRUSH hRed = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ hDefault = SelectObject(canvas.hDC, hRed);
+    EXPECT_EQ(hDefault, GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(SelectObject(nullptr, hRed), nullptr);
+    // Deleted while selected, the brush still paints its colour.
+    EXPECT_TRUE(DeleteObject(hRed));
+    EXPECT_TRUE(FloodFill(canvas.hDC, 0, 0, kWhite));
+    EXPECT_EQ(canvas.At(2, 0), RGB(255, 0, 0));
+    EXPECT_EQ(SelectObject(canvas.hDC, hDefault), hRed);
+}
+
 TEST(Paint, BlockTransferIsClippedToBothBitmaps) {
     Canvas source(3, 3, 8);
     FloodFill(source.hDC, 0, 0, kWhite);
