@@ -58,14 +58,24 @@ GlyphRaster RenderGlyph(FT_Face face, BYTE code, int baseline) {
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
         return raster;
     }
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
+    const auto isInk = [&bitmap](unsigned row, unsigned col) {
         const unsigned char* bits = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-        for (unsigned col = 0; col < bitmap.width; ++col) {
-            if (bits[col >> 3] & (0x80 >> (col & 7))) {
-                raster.ink.push_back({static_cast<std::int16_t>(slot->bitmap_left + col),
-                                      static_cast<std::int16_t>(baseline - slot->bitmap_top +
-                                                                static_cast<int>(row))});
+        return (bits[col >> 3] & (0x80 >> (col & 7))) != 0;
+    };
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const int y = baseline - slot->bitmap_top + static_cast<int>(row);
+        for (unsigned col = 0; col < bitmap.width;) {
+            if (!isInk(row, col)) {
+                ++col;
+                continue;
             }
+            const unsigned start = col;
+            while (col < bitmap.width && isInk(row, col)) {
+                ++col;
+            }
+            raster.ink.push_back({static_cast<std::int16_t>(y),
+                                  static_cast<std::int16_t>(slot->bitmap_left + start),
+                                  static_cast<std::int16_t>(slot->bitmap_left + col)});
         }
     }
     return raster;

@@ -11,14 +11,16 @@
 
 namespace gdi_detail {
 
-struct InkPixel {
-    std::int16_t x; // from the pen position
-    std::int16_t y; // from the top of the character cell
+// Ink pixels x0 <= x < x1 of one row; drawing fills whole runs, not single pixels.
+struct InkRun {
+    std::int16_t y;  // from the top of the character cell
+    std::int16_t x0; // from the pen position
+    std::int16_t x1;
 };
 
 struct GlyphRaster {
     int advance = 0;
-    std::vector<InkPixel> ink;
+    std::vector<InkRun> ink; // row by row from the top
 };
 
 class FontRaster {

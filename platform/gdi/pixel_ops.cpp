@@ -46,12 +46,7 @@ void FillBox(const Bitmap& bitmap, RECT box, COLORREF color) {
     }
     const DWORD encoded = EncodeColor(bitmap, color);
     for (LONG y = box.top; y < box.bottom; ++y) {
-        if (bitmap.bitsPerPixel == 8) {
-            std::memset(bitmap.Row(y) + box.left, static_cast<int>(encoded), box.right - box.left);
-            continue;
-        }
-        DWORD* pixel = reinterpret_cast<DWORD*>(bitmap.Row(y)) + box.left;
-        std::fill(pixel, pixel + (box.right - box.left), encoded);
+        FillSpan(bitmap, y, box.left, box.right, encoded);
     }
 }
 

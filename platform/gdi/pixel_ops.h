@@ -30,6 +30,19 @@ inline void StorePixel(const Bitmap& bitmap, int x, int y, DWORD encoded) {
     }
 }
 
+// Stores encoded in pixels x0 <= x < x1 of row y; the span lies inside the bitmap.
+inline void FillSpan(const Bitmap& bitmap, int y, int x0, int x1, DWORD encoded) {
+    BYTE* row = bitmap.Row(y);
+    if (bitmap.bitsPerPixel == 8) {
+        std::memset(row + x0, static_cast<int>(encoded), x1 - x0);
+        return;
+    }
+    DWORD* pixel = reinterpret_cast<DWORD*>(row);
+    for (int x = x0; x < x1; ++x) {
+        pixel[x] = encoded;
+    }
+}
+
 // Turns count 8-bit pixels into 32-bit ones through the bitmap's colour table.
 inline void ExpandIndexedRow(const Bitmap& bitmap, const BYTE* from, BYTE* to, int count) {
     for (int i = 0; i < count; ++i, to += 4) {

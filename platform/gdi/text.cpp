@@ -46,13 +46,14 @@ LONG AlignedTop(const RECT& rect, int height, UINT format) {
     return rect.top;
 }
 
-void DrawInk(const DeviceContext& dc, const GlyphRaster& glyph, LONG penX, LONG top,
-             const RECT& clip, DWORD ink) {
-    for (const InkPixel& pixel : glyph.ink) {
-        const LONG x = penX + pixel.x;
-        const LONG y = top + pixel.y;
-        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
-            StorePixel(*dc.bitmap, x, y, ink);
+void DrawInk(const Bitmap& bitmap, const GlyphRaster& glyph, LONG penX, LONG top, const RECT& clip,
+             DWORD ink) {
+    for (const InkRun& run : glyph.ink) {
+        const LONG y = top + run.y;
+        const LONG x0 = std::max<LONG>(penX + run.x0, clip.left);
+        const LONG x1 = std::min<LONG>(penX + run.x1, clip.right);
+        if (y >= clip.top && y < clip.bottom && x0 < x1) {
+            FillSpan(bitmap, y, x0, x1, ink);
         }
     }
 }
@@ -76,7 +77,7 @@ void DrawLine(const DeviceContext& dc, const FontRaster& font, const BYTE* text,
     LONG penX = left;
     for (int i = 0; i < count; ++i) {
         const GlyphRaster& glyph = font.Glyph(text[i]);
-        DrawInk(dc, glyph, penX, top, clip, ink);
+        DrawInk(*dc.bitmap, glyph, penX, top, clip, ink);
         penX += glyph.advance;
     }
 }
