@@ -29,24 +29,44 @@ template <class T> T* OfKind(HGDIOBJ handle, ObjectKind kind) {
     return object != nullptr && object->kind == kind ? static_cast<T*>(object) : nullptr;
 }
 
-void Hold(GdiObject* object) {
-    if (!object->stock) {
-        object->selections.fetch_add(1, std::memory_order_relaxed);
+void HoldBitmap(Bitmap* bitmap) {
+    if (!bitmap->stock) {
+        bitmap->selections.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
-void Drop(GdiObject* object) {
-    if (!object->stock) {
-        object->selections.fetch_sub(1, std::memory_order_relaxed);
+void DropBitmap(Bitmap* bitmap) {
+    if (!bitmap->stock) {
+        bitmap->selections.fetch_sub(1, std::memory_order_relaxed);
     }
 }
 
-// Replaces slot with the new object and hands back the old one.
-template <class T> HGDIOBJ Swap(T*& slot, T* object) {
-    T* previous = slot;
-    Hold(object);
-    Drop(previous);
-    slot = object;
+void ReleaseFont(Font* font) {
+    if (font != nullptr && font->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete font;
+    }
+}
+
+HGDIOBJ SelectBitmap(DeviceContext* dc, Bitmap* bitmap) {
+    // A bitmap can be selected into one device context at a time.
+    if (bitmap != dc->bitmap && !bitmap->stock && bitmap->selections.load() > 0) {
+        return nullptr;
+    }
+    Bitmap* previous = dc->bitmap;
+    HoldBitmap(bitmap);
+    DropBitmap(previous);
+    dc->bitmap = bitmap;
+    return static_cast<GdiObject*>(previous);
+}
+
+HGDIOBJ SelectFont(DeviceContext* dc, Font* font) {
+    if (!font->stock && font != dc->keptFont) {
+        font->references.fetch_add(1, std::memory_order_relaxed);
+        ReleaseFont(dc->keptFont);
+        dc->keptFont = font;
+    }
+    Font* previous = dc->font;
+    dc->font = font;
     return static_cast<GdiObject*>(previous);
 }
 
@@ -89,8 +109,8 @@ BOOL DeleteDC(HDC hDC) {
     if (dc == nullptr) {
         return FALSE;
     }
-    Drop(dc->bitmap);
-    Drop(dc->font);
+    DropBitmap(dc->bitmap);
+    ReleaseFont(dc->keptFont);
     delete dc;
     return TRUE;
 }
@@ -107,16 +127,10 @@ HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject) {
         return nullptr;
     }
     switch (object->kind) {
-    case ObjectKind::Bitmap: {
-        auto* bitmap = static_cast<Bitmap*>(object);
-        // A bitmap can be selected into one device context at a time.
-        if (bitmap != dc->bitmap && !bitmap->stock && bitmap->selections.load() > 0) {
-            return nullptr;
-        }
-        return Swap(dc->bitmap, bitmap);
-    }
+    case ObjectKind::Bitmap:
+        return SelectBitmap(dc, static_cast<Bitmap*>(object));
     case ObjectKind::Font:
-        return Swap(dc->font, static_cast<Font*>(object));
+        return SelectFont(dc, static_cast<Font*>(object));
     }
     return nullptr;
 }
@@ -132,8 +146,17 @@ BOOL DeleteObject(HGDIOBJ hObject) {
     if (object->stock) {
         return TRUE;
     }
-    // An object still selected into a device context stays alive.
-    if (object->selections.load() > 0) {
+    if (object->kind == ObjectKind::Font) {
+        // A font that device contexts still keep lives on until the last one lets go.
+        auto* font = static_cast<Font*>(object);
+        if (font->deleted.exchange(true)) {
+            return FALSE;
+        }
+        ReleaseFont(font);
+        return TRUE;
+    }
+    // A bitmap still selected into a device context stays alive.
+    if (static_cast<Bitmap*>(object)->selections.load() > 0) {
         return FALSE;
     }
     delete object;

@@ -22,12 +22,13 @@ struct GdiObject {
 
     const ObjectKind kind;
     const bool stock;
-    // Device contexts that hold the object; a held object is not deleted.
-    std::atomic<int> selections{0};
 };
 
 struct Bitmap : GdiObject {
     explicit Bitmap(bool isStock = false) : GdiObject(ObjectKind::Bitmap, isStock) {}
+
+    // Device contexts that hold the bitmap (at most one); a held bitmap is not deleted.
+    std::atomic<int> selections{0};
 
     int width = 0;
     int height = 0;
@@ -56,6 +57,11 @@ struct Font : GdiObject {
     explicit Font(std::shared_ptr<const FontRaster> fontRaster, bool isStock = false)
         : GdiObject(ObjectKind::Font, isStock), raster(std::move(fontRaster)) {}
     std::shared_ptr<const FontRaster> raster;
+
+    // One reference for the handle until it is deleted and one for each device context
+    // that keeps the font; the last one to go frees it. Stock fonts are not counted.
+    std::atomic<int> references{1};
+    std::atomic<bool> deleted{false};
 };
 
 // A solid brush is nothing but its colour, so its handle carries the colour itself: making,
@@ -74,7 +80,11 @@ inline COLORREF BrushColor(HGDIOBJ handle) {
 
 struct DeviceContext {
     Bitmap* bitmap = nullptr;
-    Font* font = nullptr;
+    Font* font = nullptr; // the stock font or keptFont
+    // The last font of its own that the context selected. It keeps a reference on it until
+    // it selects another or is deleted, so selecting a font in and out again and again, as
+    // drawing cell by cell does, touches no shared counter.
+    Font* keptFont = nullptr;
     HBRUSH brush = BrushHandle(RGB(255, 255, 255));
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);

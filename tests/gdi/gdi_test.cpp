@@ -126,6 +126,27 @@ TEST(DeviceContext, SelectedBitmapIsNotDeletedNorSelectedTwice) {
     DeleteDC(second);
 }
 
+TEST(DeviceContext, FontDeletedWhileSelectedServesUntilTheLastContextLetsGo) {
+    HFONT hFont =
+        CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FIXED_PITCH | FF_MODERN, nullptr);
+    HDC first = CreateCompatibleDC(nullptr);
+    HDC second = CreateCompatibleDC(nullptr);
+    HGDIOBJ hDefault = SelectObject(first, hFont);
+    SelectObject(second, hFont);
+    SelectObject(second, hDefault);
+    EXPECT_TRUE(DeleteObject(hFont));
+    EXPECT_FALSE(DeleteObject(hFont)) << "deleted once only";
+    // The first context still measures with it, also after selecting it out and in again.
+    RECT cell = {0, 0, 0, 0};
+    EXPECT_EQ(DrawTextA(first, "W", 1, &cell, DT_CALCRECT), 12);
+    EXPECT_EQ(SelectObject(first, hDefault), hFont);
+    EXPECT_EQ(SelectObject(first, hFont), hDefault);
+    EXPECT_EQ(DrawTextA(first, "W", 1, &cell, DT_CALCRECT), 12);
+    DeleteDC(second);
+    DeleteDC(first); // the last one: the leak checker sees the font freed
+}
+
 TEST(DibSection, EmptySizesFailAndRowsRunBottomUp) {
     for (auto [w, h] : {std::pair{0, 5}, std::pair{5, 0}}) {
         Info info(w, h, 8);
