@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/image_decode/decode_limits.h"
+#include "platform/image_decode/file_reader.h"
 
 namespace image_decode {
 namespace {
@@ -47,13 +48,35 @@ bool HasPlausibleSize(FIBITMAP* dib, std::uint64_t fileBytes, std::uint64_t maxP
                            fileBytes, maxPixels);
 }
 
+// Formats whose readers take exactly the bytes their headers promise, with no read-ahead:
+// a request for bytes at the end of the file means the pixels were cut short, and the
+// reader made up the rest.
+bool ReadsStraightThrough(FREE_IMAGE_FORMAT fif) {
+    switch (fif) {
+    case FIF_BMP:
+    case FIF_ICO:
+    case FIF_TARGA:
+    case FIF_PBM:
+    case FIF_PBMRAW:
+    case FIF_PGM:
+    case FIF_PGMRAW:
+    case FIF_PPM:
+    case FIF_PPMRAW:
+    case FIF_PFM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Reads only the header where the format can; false when it shows an implausible size.
-bool HeaderAllowsDecoding(FREE_IMAGE_FORMAT fif, const char* path, std::uint64_t fileBytes,
-                          std::uint64_t maxPixels, const std::function<bool(FIBITMAP*)>& onHeader) {
+bool HeaderAllowsDecoding(FREE_IMAGE_FORMAT fif, FileReader& file, std::uint64_t maxPixels,
+                          const std::function<bool(FIBITMAP*)>& onHeader) {
     if (!FreeImage_FIFSupportsNoPixels(fif)) {
         return true; // The full decode is checked instead, under the general limits.
     }
-    FIBITMAP* header = FreeImage_Load(fif, path, FIF_LOAD_NOPIXELS);
+    const std::uint64_t fileBytes = file.size();
+    FIBITMAP* header = file.rewind() ? file.load(fif, FIF_LOAD_NOPIXELS) : nullptr;
     if (header == nullptr) {
         return false;
     }
@@ -83,11 +106,14 @@ FIBITMAP* DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels,
     LimitResources(fileBytes, maxPixels, maxPixels);
 
     const FREE_IMAGE_FORMAT fif = FormatOf(path);
-    if (fif == FIF_UNKNOWN || !HeaderAllowsDecoding(fif, path, fileBytes, maxPixels, onHeader)) {
+    FileReader file(path);
+    if (fif == FIF_UNKNOWN || !file.isOpen() ||
+        !HeaderAllowsDecoding(fif, file, maxPixels, onHeader) || !file.rewind()) {
         return nullptr;
     }
-    FIBITMAP* dib = FreeImage_Load(fif, path, 0);
-    if (dib != nullptr && !HasPlausibleSize(dib, fileBytes, maxPixels)) {
+    FIBITMAP* dib = file.load(fif, 0);
+    const bool cut = ReadsStraightThrough(fif) && file.readPastEnd();
+    if (dib != nullptr && (cut || !HasPlausibleSize(dib, fileBytes, maxPixels))) {
         FreeImage_Unload(dib);
         dib = nullptr;
     }

@@ -28,15 +28,15 @@ inline std::vector<std::string> DamagedPictureNames() {
 // Damaged files that the image library reads as small, complete pictures: nothing in
 // them is missing or out of bounds for it, so they load like any other picture.
 inline bool ReadAsSmallPicture(const std::string& name) {
-    static const char* const tolerated[] = {"fail/DoS.tga",
-                                            "fail/invalid.1.ico",
-                                            "fail/invalid.1.ppm",
-                                            "fail/invalid.2.ppm",
-                                            "fail/invalid.6.ppm",
-                                            "fail/invalid.7.ppm",
-                                            "fail/overflow-codes.gif",
-                                            "fail/overflow-codes-max.gif",
-                                            "randomly-modified/invalid.1.xpm",
-                                            "randomly-modified/invalid.4.ppm"};
+    static const char* const tolerated[] = {
+        "fail/invalid.1.ico",
+        "fail/invalid.2.ppm",
+        "fail/invalid.6.ppm",
+        "fail/invalid.7.ppm",
+        "fail/overflow-codes.gif",
+        "fail/overflow-codes-max.gif",
+        "randomly-modified/invalid.1.xpm",
+        "randomly-modified/invalid.4.ppm",
+    };
     return std::find(std::begin(tolerated), std::end(tolerated), name) != std::end(tolerated);
 }
