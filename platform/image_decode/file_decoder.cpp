@@ -7,6 +7,7 @@
 
 #include "platform/image_decode/decode_limits.h"
 #include "platform/image_decode/file_reader.h"
+#include "platform/image_decode/format_checks.h"
 
 namespace image_decode {
 namespace {
@@ -52,21 +53,8 @@ bool HasPlausibleSize(FIBITMAP* dib, std::uint64_t fileBytes, std::uint64_t maxP
 // a request for bytes at the end of the file means the pixels were cut short, and the
 // reader made up the rest.
 bool ReadsStraightThrough(FREE_IMAGE_FORMAT fif) {
-    switch (fif) {
-    case FIF_BMP:
-    case FIF_ICO:
-    case FIF_TARGA:
-    case FIF_PBM:
-    case FIF_PBMRAW:
-    case FIF_PGM:
-    case FIF_PGMRAW:
-    case FIF_PPM:
-    case FIF_PPMRAW:
-    case FIF_PFM:
-        return true;
-    default:
-        return false;
-    }
+    return fif == FIF_BMP || fif == FIF_ICO || fif == FIF_TARGA || fif == FIF_PFM ||
+           IsPortablePictureFormat(fif);
 }
 
 // Reads only the header where the format can; false when it shows an implausible size.
@@ -107,7 +95,7 @@ FIBITMAP* DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels,
 
     const FREE_IMAGE_FORMAT fif = FormatOf(path);
     FileReader file(path);
-    if (fif == FIF_UNKNOWN || !file.isOpen() ||
+    if (fif == FIF_UNKNOWN || !file.isOpen() || !PassesFormatCheck(fif, file.file()) ||
         !HeaderAllowsDecoding(fif, file, maxPixels, onHeader) || !file.rewind()) {
         return nullptr;
     }

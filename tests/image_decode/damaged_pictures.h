@@ -30,13 +30,9 @@ inline std::vector<std::string> DamagedPictureNames() {
 inline bool ReadAsSmallPicture(const std::string& name) {
     static const char* const tolerated[] = {
         "fail/invalid.1.ico",
-        "fail/invalid.2.ppm",
-        "fail/invalid.6.ppm",
-        "fail/invalid.7.ppm",
         "fail/overflow-codes.gif",
         "fail/overflow-codes-max.gif",
         "randomly-modified/invalid.1.xpm",
-        "randomly-modified/invalid.4.ppm",
     };
     return std::find(std::begin(tolerated), std::end(tolerated), name) != std::end(tolerated);
 }

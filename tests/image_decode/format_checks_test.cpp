@@ -1,0 +1,67 @@
+// Structure checks of picture files, on small files made in memory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/image_decode/format_checks.h"
+
+namespace image_decode {
+namespace {
+
+struct FileCase {
+    const char* what;
+    std::string bytes;
+    bool sound;
+};
+
+bool Check(FREE_IMAGE_FORMAT fif, std::string bytes) {
+    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+    EXPECT_NE(file, nullptr);
+    const bool sound = PassesFormatCheck(fif, file);
+    std::fclose(file);
+    return sound;
+}
+
+void ExpectVerdicts(FREE_IMAGE_FORMAT fif, const std::vector<FileCase>& cases) {
+    for (const FileCase& c : cases) {
+        EXPECT_EQ(Check(fif, c.bytes), c.sound) << c.what;
+    }
+}
+
+TEST(FormatChecks, PortablePictures) {
+    const std::string twoPixels = std::string("\x01\x02\x03\x04\x05\x06", 6);
+    ExpectVerdicts(
+        FIF_PPM,
+        {
+            {"plain binary", "P6 2 1 255\n" + twoPixels, true},
+            {"comments between numbers", "P6\n# made here\n2 #w\n1\n255\n" + twoPixels, true},
+            {"carriage returns", "P6\r\n2 1\r\n255\r" + twoPixels, true},
+            {"more after the raster", "P6 2 1 255\n" + twoPixels + "P6", true},
+            {"small maximum, samples within it", "P6 2 1 6\n" + twoPixels, true},
+            {"sample above the maximum", "P6 2 1 5\n" + twoPixels, false},
+            {"16-bit sample above the maximum", "P5 1 1 300\n" + std::string("\x01\x2d", 2), false},
+            {"16-bit sample within the maximum", "P5 1 1 300\n" + std::string("\x01\x2c", 2), true},
+            {"bitmap", "P4 9 2\n" + std::string("\xff\x80\x00\x00", 4), true},
+            {"negative size", "P6\n-1 -1\n255\n" + twoPixels, false},
+            {"zero width", "P6 0 1 255\n", false},
+            {"negative maximum", "P6 2 1 -1\n" + twoPixels, false},
+            {"zero maximum", "P6 2 1 0\n" + twoPixels, false},
+            {"maximum beyond 16 bits", "P6 2 1 65536\n" + twoPixels, false},
+            {"comment where the raster starts", "P6 2 1 255#\n" + twoPixels, false},
+            {"raster cut short", "P6 2 1 255\n" + twoPixels.substr(0, 5), false},
+            {"size beyond 32 bits", "P6 4294967296 1 255\n", false},
+            {"huge rows in a small file", "P6 4294967295 4294967295 65535\n", false},
+            {"header cut short", "P6 2", false},
+            {"not a portable picture", "P7 2 1 255\n", false},
+            {"text raster", "P3 1 1 255\n1 2 3\n", true},
+            {"text raster without line break", "P2 1 1 255 7 ", true},
+        });
+}
+
+TEST(FormatChecks, FormatsWithoutACheckPass) {
+    EXPECT_TRUE(Check(FIF_JPEG, "anything"));
+}
+
+} // namespace
+} // namespace image_decode
