@@ -50,6 +50,8 @@ struct Bitmap : GdiObject {
     // Row y counted from the top of the picture.
     BYTE* Row(int y) const { return bits.get() + static_cast<long>(RowIndex(y)) * stride; }
     int RowIndex(int y) const { return bottomUp ? height - 1 - y : y; }
+    // From one row to the next one down the picture.
+    long RowStep() const { return bottomUp ? -static_cast<long>(stride) : stride; }
     bool Drawable() const { return bits != nullptr; }
 };
 

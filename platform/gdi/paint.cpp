@@ -11,15 +11,23 @@ using namespace gdi_detail;
 
 namespace {
 
-void CopyRow(const Bitmap& source, int sx, int sy, const Bitmap& target, int tx, int ty,
-             int count) {
-    if (source.bitsPerPixel == 8 && target.bitsPerPixel == 32) {
-        ExpandIndexedRow(source, source.Row(sy) + sx, target.Row(ty) + 4 * tx, count);
-    } else if (source.bitsPerPixel == 32 && target.bitsPerPixel == 32) {
-        std::memcpy(target.Row(ty) + 4 * tx, source.Row(sy) + 4 * sx, 4 * count);
-    } else {
-        for (int i = 0; i < count; ++i) {
-            StorePixel(target, tx + i, ty, EncodeColor(target, PixelColor(source, sx + i, sy)));
+// A block of count x rows pixels, from (sx, sy) of source to (tx, ty) of target.
+void CopyBlock(const Bitmap& source, int sx, int sy, const Bitmap& target, int tx, int ty,
+               int count, int rows) {
+    const BYTE* fromTop = source.Row(sy);
+    BYTE* toTop = target.Row(ty);
+    for (int row = 0; row < rows; ++row) {
+        const BYTE* from = fromTop + row * source.RowStep();
+        BYTE* to = toTop + row * target.RowStep();
+        if (source.bitsPerPixel == 8 && target.bitsPerPixel == 32) {
+            ExpandIndexedRow(source, from + sx, to + 4 * tx, count);
+        } else if (source.bitsPerPixel == 32 && target.bitsPerPixel == 32) {
+            std::memcpy(to + 4 * tx, from + 4 * sx, 4 * count);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const COLORREF color = PixelColor(source, sx + i, sy + row);
+                StorePixel(target, tx + i, ty + row, EncodeColor(target, color));
+            }
         }
     }
 }
@@ -42,10 +50,9 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     const int skipY = std::max({0, -y, -y1});
     const int endX = std::min({cx, to.width - x, from.width - x1});
     const int endY = std::min({cy, to.height - y, from.height - y1});
-    for (int row = skipY; row < endY; ++row) {
-        if (endX > skipX) {
-            CopyRow(from, x1 + skipX, y1 + row, to, x + skipX, y + row, endX - skipX);
-        }
+    if (endX > skipX && endY > skipY) {
+        CopyBlock(from, x1 + skipX, y1 + skipY, to, x + skipX, y + skipY, endX - skipX,
+                  endY - skipY);
     }
     return TRUE;
 }

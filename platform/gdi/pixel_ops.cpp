@@ -45,8 +45,9 @@ void FillBox(const Bitmap& bitmap, RECT box, COLORREF color) {
         return;
     }
     const DWORD encoded = EncodeColor(bitmap, color);
-    for (LONG y = box.top; y < box.bottom; ++y) {
-        FillSpan(bitmap, y, box.left, box.right, encoded);
+    BYTE* top = bitmap.Row(box.top);
+    for (LONG y = 0; y < box.bottom - box.top; ++y) {
+        FillRowSpan(bitmap, top + y * bitmap.RowStep(), box.left, box.right, encoded);
     }
 }
 

@@ -30,9 +30,8 @@ inline void StorePixel(const Bitmap& bitmap, int x, int y, DWORD encoded) {
     }
 }
 
-// Stores encoded in pixels x0 <= x < x1 of row y; the span lies inside the bitmap.
-inline void FillSpan(const Bitmap& bitmap, int y, int x0, int x1, DWORD encoded) {
-    BYTE* row = bitmap.Row(y);
+// Stores encoded in pixels x0 <= x < x1 of row, a row of the bitmap.
+inline void FillRowSpan(const Bitmap& bitmap, BYTE* row, int x0, int x1, DWORD encoded) {
     if (bitmap.bitsPerPixel == 8) {
         std::memset(row + x0, static_cast<int>(encoded), x1 - x0);
         return;
@@ -41,6 +40,11 @@ inline void FillSpan(const Bitmap& bitmap, int y, int x0, int x1, DWORD encoded)
     for (int x = x0; x < x1; ++x) {
         pixel[x] = encoded;
     }
+}
+
+// The same in row y; the span lies inside the bitmap.
+inline void FillSpan(const Bitmap& bitmap, int y, int x0, int x1, DWORD encoded) {
+    FillRowSpan(bitmap, bitmap.Row(y), x0, x1, encoded);
 }
 
 // Turns count 8-bit pixels into 32-bit ones through the bitmap's colour table.
