@@ -23,7 +23,12 @@ bool PassesFormatCheck(FREE_IMAGE_FORMAT fif, std::FILE* file) {
     if (IsPortablePictureFormat(fif)) {
         return IsSoundPortablePicture(file);
     }
-    return true;
+    switch (fif) {
+    case FIF_GIF:
+        return IsSoundGif(file);
+    default:
+        return true;
+    }
 }
 
 } // namespace image_decode

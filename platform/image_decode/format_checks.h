@@ -19,4 +19,7 @@ bool PassesFormatCheck(FREE_IMAGE_FORMAT fif, std::FILE* file);
 // maximum the header gives.
 bool IsSoundPortablePicture(std::FILE* file);
 
+// GIF: the first image's codes start at a width that a pixel index can have.
+bool IsSoundGif(std::FILE* file);
+
 } // namespace image_decode

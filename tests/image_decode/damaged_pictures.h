@@ -30,8 +30,6 @@ inline std::vector<std::string> DamagedPictureNames() {
 inline bool ReadAsSmallPicture(const std::string& name) {
     static const char* const tolerated[] = {
         "fail/invalid.1.ico",
-        "fail/overflow-codes.gif",
-        "fail/overflow-codes-max.gif",
         "randomly-modified/invalid.1.xpm",
     };
     return std::find(std::begin(tolerated), std::end(tolerated), name) != std::end(tolerated);

@@ -1,8 +1,10 @@
 // Structure checks of picture files, on small files made in memory.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/image_decode/format_checks.h"
 
@@ -57,6 +59,28 @@ TEST(FormatChecks, PortablePictures) {
             {"text raster", "P3 1 1 255\n1 2 3\n", true},
             {"text raster without line break", "P2 1 1 255 7 ", true},
         });
+}
+
+// A 1 x 1 GIF whose first image starts its codes at codeSize bits; extension first.
+std::string Gif(char codeSize) {
+    std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+    gif += std::string("\x00\x00\x00\xff\xff\xff", 6);                  // colour table
+    gif += std::string("\x21\xf9\x04\x00\x00\x00\x00\x00", 8);          // control block
+    gif += std::string("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10); // image
+    gif += codeSize;
+    gif += std::string("\x02\x44\x01\x00\x3b", 5);
+    return gif;
+}
+
+TEST(FormatChecks, GifCodeSizes) {
+    ExpectVerdicts(FIF_GIF, {
+                                {"two bits", Gif(2), true},
+                                {"eight bits", Gif(8), true},
+                                {"twelve bits", Gif(12), false},
+                                {"255 bits", Gif(char(255)), false},
+                                {"no bits", Gif(0), false},
+                                {"cut before the image", Gif(2).substr(0, 20), true},
+                            });
 }
 
 TEST(FormatChecks, FormatsWithoutACheckPass) {
