@@ -26,6 +26,8 @@ bool PassesFormatCheck(FREE_IMAGE_FORMAT fif, std::FILE* file) {
     switch (fif) {
     case FIF_GIF:
         return IsSoundGif(file);
+    case FIF_ICO:
+        return IsSoundIcon(file);
     default:
         return true;
     }

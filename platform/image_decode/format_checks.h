@@ -22,4 +22,7 @@ bool IsSoundPortablePicture(std::FILE* file);
 // GIF: the first image's codes start at a width that a pixel index can have.
 bool IsSoundGif(std::FILE* file);
 
+// Icons: the first icon's bitmap is stored uncompressed (or is a PNG).
+bool IsSoundIcon(std::FILE* file);
+
 } // namespace image_decode

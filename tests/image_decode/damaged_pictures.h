@@ -29,7 +29,6 @@ inline std::vector<std::string> DamagedPictureNames() {
 // them is missing or out of bounds for it, so they load like any other picture.
 inline bool ReadAsSmallPicture(const std::string& name) {
     static const char* const tolerated[] = {
-        "fail/invalid.1.ico",
         "randomly-modified/invalid.1.xpm",
     };
     return std::find(std::begin(tolerated), std::end(tolerated), name) != std::end(tolerated);

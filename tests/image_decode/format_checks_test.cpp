@@ -83,6 +83,30 @@ TEST(FormatChecks, GifCodeSizes) {
                             });
 }
 
+// An icon directory of one entry, whose bitmap header names compression.
+std::string Icon(std::uint32_t compression) {
+    std::string icon("\x00\x00\x01\x00\x01\x00", 6);
+    icon += std::string("\x01\x01\x00\x00\x01\x00\x20\x00\x30\x00\x00\x00\x16\x00\x00\x00", 16);
+    icon += std::string("\x28\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00\x01\x00\x20\x00", 16);
+    for (int i = 0; i < 4; ++i) {
+        icon += static_cast<char>(compression >> (8 * i));
+    }
+    return icon + std::string(28, '\0');
+}
+
+TEST(FormatChecks, IconBitmapsAreUncompressed) {
+    std::string png = Icon(0);
+    png.replace(22, 4, "\x89PNG");
+    ExpectVerdicts(FIF_ICO, {
+                                {"uncompressed", Icon(0), true},
+                                {"bit fields", Icon(3), true},
+                                {"run-length", Icon(1), false},
+                                {"unknown kind", Icon(0xde00), false},
+                                {"a PNG inside", png, true},
+                                {"cut directory", Icon(0).substr(0, 10), true},
+                            });
+}
+
 TEST(FormatChecks, FormatsWithoutACheckPass) {
     EXPECT_TRUE(Check(FIF_JPEG, "anything"));
 }
