@@ -28,6 +28,8 @@ bool PassesFormatCheck(FREE_IMAGE_FORMAT fif, std::FILE* file) {
         return IsSoundGif(file);
     case FIF_ICO:
         return IsSoundIcon(file);
+    case FIF_XPM:
+        return IsSoundXpm(file);
     default:
         return true;
     }

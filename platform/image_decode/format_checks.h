@@ -25,4 +25,7 @@ bool IsSoundGif(std::FILE* file);
 // Icons: the first icon's bitmap is stored uncompressed (or is a PNG).
 bool IsSoundIcon(std::FILE* file);
 
+// XPM: rows as wide as the header says, each pixel naming a colour the file defines.
+bool IsSoundXpm(std::FILE* file);
+
 } // namespace image_decode

@@ -14,9 +14,6 @@ TEST_F(RoadTest, DamagedPicturesLeaveThePaneEmptyWithTheLoadMessage) {
     const std::string stats = Stats();
     ASSERT_NE(Input(), nullptr);
     for (const std::string& name : DamagedPictureNames()) {
-        if (ReadAsSmallPicture(name)) {
-            continue;
-        }
         SCOPED_TRACE(name);
         answer.messages.clear();
         Load((DamagedPictureDir() / name).string());

@@ -24,12 +24,3 @@ inline std::vector<std::string> DamagedPictureNames() {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Damaged files that the image library reads as small, complete pictures: nothing in
-// them is missing or out of bounds for it, so they load like any other picture.
-inline bool ReadAsSmallPicture(const std::string& name) {
-    static const char* const tolerated[] = {
-        "randomly-modified/invalid.1.xpm",
-    };
-    return std::find(std::begin(tolerated), std::end(tolerated), name) != std::end(tolerated);
-}

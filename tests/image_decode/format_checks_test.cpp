@@ -107,6 +107,30 @@ TEST(FormatChecks, IconBitmapsAreUncompressed) {
                             });
 }
 
+std::string Xpm(const std::string& values, const std::string& body) {
+    return "/* XPM */\nstatic char *x[] = {\n/* a \"quoted\" comment */\n\"" + values + "\",\n" +
+           body + "};\n";
+}
+
+TEST(FormatChecks, XpmRowsUseDefinedColours) {
+    const std::string colours = "\"a c #000000\",\n\"b c None\",\n";
+    ExpectVerdicts(
+        FIF_XPM,
+        {
+            {"sound", Xpm("3 2 2 1", colours + "\"aba\",\n\"bab\"\n"), true},
+            {"hot spot and extension values",
+             Xpm("3 1 2 1 0 0 XPMEXT", colours + "\"aba\",\n\"XPMEXT ext\",\n"), true},
+            {"two characters a pixel", Xpm("2 1 2 2", "\"a. c red\",\"b. c blue\",\"a.b.\""), true},
+            {"undefined colour", Xpm("3 1 2 1", colours + "\"abx\"\n"), false},
+            {"row too long", Xpm("3 1 2 1", colours + "\"abab\"\n"), false},
+            {"row too short", Xpm("3 1 2 1", colours + "\"ab\"\n"), false},
+            {"colour line taken for a row", Xpm("3 2 1 1", colours + "\"aaa\",\n\"aaa\"\n"), false},
+            {"rows missing", Xpm("3 2 2 1", colours + "\"aba\"\n"), false},
+            {"values unreadable", Xpm("three 2 2 1", colours), false},
+            {"open comment", "/* XPM */\n/* \"3 1 1 1\"", false},
+        });
+}
+
 TEST(FormatChecks, FormatsWithoutACheckPass) {
     EXPECT_TRUE(Check(FIF_JPEG, "anything"));
 }

@@ -162,14 +162,8 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadNothingAndLeaveNothingRunning) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         fipImage image(FIT_BITMAP, 3, 3, 24);
-        const bool loaded = LoadImageFile((bad / name).c_str(), image);
-        if (ReadAsSmallPicture(name)) {
-            ASSERT_TRUE(loaded);
-            EXPECT_LE(std::uint64_t{image.getWidth()} * image.getHeight(), 1024u);
-        } else {
-            EXPECT_FALSE(loaded);
-            EXPECT_FALSE(image.isValid());
-        }
+        EXPECT_FALSE(LoadImageFile((bad / name).c_str(), image));
+        EXPECT_FALSE(image.isValid());
     }
     ExpectNoChildLeft();
 }
