@@ -65,10 +65,10 @@ fipWinImage* ImageViewWidget::image() const {
 }
 
 bool ImageViewWidget::createImage(long long width, long long height, long long greyLevel) {
-    auto placeholder =
-        MakeFilledImage(width, height, 24, static_cast<BYTE>(std::clamp(greyLevel, 0LL, 255LL)));
+    const auto grey = static_cast<BYTE>(std::clamp(greyLevel, 0LL, 255LL));
+    auto placeholder = MakeFilledImage(width, height, 24, grey);
     const bool ok = placeholder != nullptr;
-    replaceImage(std::move(placeholder), false);
+    replaceImage(std::move(placeholder), false, qRgb(grey, grey, grey));
     return ok;
 }
 
@@ -80,19 +80,21 @@ bool ImageViewWidget::createBlankImage(long long width, long long height) {
     // 32 bits per pixel: rows need no padding, so the scan width is exactly 4 * width.
     auto blank = MakeFilledImage(width, height, 32, 0xFF);
     const bool ok = blank != nullptr;
-    replaceImage(std::move(blank), false);
+    replaceImage(std::move(blank), false, qRgb(255, 255, 255));
     return ok;
 }
 
-void ImageViewWidget::replaceImage(std::unique_ptr<fipWinImage> image, bool fit) {
+void ImageViewWidget::replaceImage(std::unique_ptr<fipWinImage> image, bool fit,
+                                   std::optional<QRgb> fill) {
     std::unique_ptr<fipWinImage> old;
     {
         std::lock_guard lock(m_mutex);
         old = std::move(m_image);
         m_image = std::move(image);
         ++m_imageRevision;
-        m_display = QImage();
-        m_displayValid = false;
+        m_display.Clear();
+        m_fillColour = m_image ? fill : std::nullopt;
+        m_fillGeneration = m_image ? m_image->pixelGeneration() : 0;
         if (fit) {
             fitLocked();
         }
@@ -212,17 +214,14 @@ void ImageViewWidget::repaintQueued() {
     update();
 }
 
-void ImageViewWidget::refreshDisplayLocked() {
+const QImage& ImageViewWidget::pictureLocked(DisplayKey key) {
     std::lock_guard pixels(m_image->pixelLock());
-    const unsigned generation = m_image->pixelGeneration();
-    if (m_displayValid && m_displayRevision == m_imageRevision &&
-        m_displayGeneration == generation) {
-        return;
+    key.revision = m_imageRevision;
+    key.generation = m_image->pixelGeneration();
+    if (m_fillColour && key.generation == m_fillGeneration) {
+        key.uniformColour = m_fillColour;
     }
-    m_display = MakeDisplayImage(*m_image);
-    m_displayValid = true;
-    m_displayRevision = m_imageRevision;
-    m_displayGeneration = generation;
+    return m_display.Picture(*m_image, key);
 }
 
 void ImageViewWidget::paintEvent(QPaintEvent*) {
@@ -232,15 +231,28 @@ void ImageViewWidget::paintEvent(QPaintEvent*) {
     if (!m_image) {
         return;
     }
-    refreshDisplayLocked();
-    if (m_display.isNull()) {
+    const int imageWidth = static_cast<int>(m_image->getWidth());
+    const int imageHeight = static_cast<int>(m_image->getHeight());
+    const QPointF origin(m_view.originX, m_view.originY);
+    if (m_view.scale < 1.0) {
+        // Shrunk once per scale and image, smoothly: a paint only copies it.
+        const PixelSize size = ScaledSize(m_view, imageWidth, imageHeight);
+        DisplayKey key;
+        key.shrunkTo = QSize(size.width, size.height);
+        painter.drawImage(origin, pictureLocked(key));
         return;
     }
-    // Smooth when shrinking; enlarged pixels stay sharp so that art characters read well.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_view.scale < 1.0);
-    painter.translate(m_view.originX, m_view.originY);
+    const PixelRect part = VisiblePixels(m_view, imageWidth, imageHeight, width(), height());
+    if (part.width == 0) {
+        return;
+    }
+    DisplayKey key;
+    key.part = QRect(part.x, part.y, part.width, part.height);
+    const QImage& picture = pictureLocked(key);
+    // Enlarged pixels stay sharp so that art characters read well.
+    painter.translate(origin);
     painter.scale(m_view.scale, m_view.scale);
-    painter.drawImage(0, 0, m_display);
+    painter.drawImage(QPointF(part.x, part.y), picture);
 }
 
 void ImageViewWidget::resizeEvent(QResizeEvent* event) {

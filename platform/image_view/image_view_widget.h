@@ -3,10 +3,13 @@
 //
 // Its methods may be called from any thread: one mutex guards the image pointer, the view
 // and the painted copy, and painting also holds the image's pixelLock while it reads pixels.
+// The painted copy is made only when the image, its pixels or the scale change: shrunk
+// whole when the view shrinks the image, else just the visible part at 1:1.
 #pragma once
 
 #include "platform/dispatch.h"
 #include "platform/fip_win_image.h"
+#include "platform/image_view/display_cache.h"
 #include "platform/image_view/view_geometry.h"
 
 #include <QImage>
@@ -17,6 +20,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,10 +60,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void replaceImage(std::unique_ptr<fipWinImage> image, bool fit);
+    // fill: the colour of every pixel of image, when this control made it so.
+    void replaceImage(std::unique_ptr<fipWinImage> image, bool fit,
+                      std::optional<QRgb> fill = std::nullopt);
     void setViewAndPropagate(const ViewState& state);
     void fitLocked();
-    void refreshDisplayLocked();
+    const QImage& pictureLocked(DisplayKey key);
     void requestRepaint();
     Q_INVOKABLE void repaintQueued();
 
@@ -72,10 +78,10 @@ private:
     QSize m_viewSize;
     std::vector<int> m_linkedViews;
 
-    QImage m_display;
-    bool m_displayValid = false;
-    unsigned m_displayRevision = 0;
-    unsigned m_displayGeneration = 0;
+    DisplayCache m_display;
+    // The colour of every pixel while the image is as this control filled it.
+    std::optional<QRgb> m_fillColour;
+    unsigned m_fillGeneration = 0;
 
     std::atomic<bool> m_repaintQueued{false};
 

@@ -1,6 +1,7 @@
 #include "platform/image_view/view_geometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace image_view {
@@ -43,6 +44,41 @@ ViewState Pan(const ViewState& current, double dx, double dy) {
     panned.originX += dx;
     panned.originY += dy;
     return panned;
+}
+
+namespace {
+
+// The pixel range [first, last) along one axis that covers view coordinates [0, viewSide).
+void VisibleRange(double origin, double scale, int imageSide, int viewSide, int& first, int& last) {
+    const double from = std::floor(-origin / scale);
+    const double to = std::ceil((viewSide - origin) / scale);
+    first = static_cast<int>(std::clamp(from, 0.0, static_cast<double>(imageSide)));
+    last = static_cast<int>(std::clamp(to, 0.0, static_cast<double>(imageSide)));
+}
+
+} // namespace
+
+PixelRect VisiblePixels(const ViewState& view, int imageWidth, int imageHeight, int viewWidth,
+                        int viewHeight) {
+    if (imageWidth <= 0 || imageHeight <= 0 || viewWidth <= 0 || viewHeight <= 0 ||
+        !(view.scale > 0.0)) {
+        return {};
+    }
+    int left = 0, right = 0, top = 0, bottom = 0;
+    VisibleRange(view.originX, view.scale, imageWidth, viewWidth, left, right);
+    VisibleRange(view.originY, view.scale, imageHeight, viewHeight, top, bottom);
+    if (left >= right || top >= bottom) {
+        return {};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+PixelSize ScaledSize(const ViewState& view, int imageWidth, int imageHeight) {
+    const auto side = [&view](int imageSide) {
+        return static_cast<int>(
+            std::clamp(std::round(imageSide * view.scale), 1.0, double{INT_MAX}));
+    };
+    return {side(imageWidth), side(imageHeight)};
 }
 
 } // namespace image_view

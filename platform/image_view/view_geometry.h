@@ -27,4 +27,28 @@ double WheelZoomFactor(int angleDelta);
 
 ViewState Pan(const ViewState& current, double dx, double dy);
 
+// A rectangle of whole image pixels, top-down.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The image pixels that cover any of the view; empty when none does.
+PixelRect VisiblePixels(const ViewState& view, int imageWidth, int imageHeight, int viewWidth,
+                        int viewHeight);
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelSize&) const = default;
+};
+
+// The whole image drawn at the view's scale, rounded to whole pixels, at least 1 x 1.
+PixelSize ScaledSize(const ViewState& view, int imageWidth, int imageHeight);
+
 } // namespace image_view

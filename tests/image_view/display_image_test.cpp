@@ -71,5 +71,69 @@ TEST(DisplayImage, FourthByteOfA32BitImageIsIgnored) {
     }
 }
 
+// A 4 x 2 32-bit image; top row (stored last) red 0, 40, 80, 120; bottom row red 200.
+fipImage RedRamp() {
+    fipImage image(FIT_BITMAP, 4, 2, 32);
+    for (unsigned x = 0; x < 4; ++x) {
+        RGBQUAD top{0, 0, static_cast<BYTE>(40 * x), 0};
+        RGBQUAD bottom{10, 20, 200, 0xFF};
+        image.setPixelColor(x, 1, &top);
+        image.setPixelColor(x, 0, &bottom);
+    }
+    return image;
+}
+
+TEST(DisplayImage, PartIsCopiedTopDownAndClippedToTheImage) {
+    const QImage part = MakeDisplayPart(RedRamp(), QRect(2, 0, 5, 5));
+    ASSERT_EQ(part.size(), QSize(2, 2));
+    EXPECT_EQ(part.pixel(0, 0), qRgb(80, 0, 0));
+    EXPECT_EQ(part.pixel(1, 0), qRgb(120, 0, 0));
+    EXPECT_EQ(part.pixel(1, 1), qRgb(200, 20, 10));
+    EXPECT_TRUE(MakeDisplayPart(RedRamp(), QRect(4, 0, 2, 2)).isNull());
+}
+
+TEST(DisplayImage, ShrinkingAveragesTheBoxEachPixelCovers) {
+    const QImage halved = MakeShrunkDisplayImage(RedRamp(), QSize(2, 1));
+    ASSERT_EQ(halved.size(), QSize(2, 1));
+    // (0 + 40 + 200 + 200) / 4 and (80 + 120 + 200 + 200) / 4; green and blue likewise.
+    EXPECT_EQ(halved.pixel(0, 0), qRgb(110, 10, 5));
+    EXPECT_EQ(halved.pixel(1, 0), qRgb(150, 10, 5));
+
+    const QImage rows = MakeShrunkDisplayImage(RedRamp(), QSize(9, 2)); // wider than the image
+    ASSERT_EQ(rows.size(), QSize(4, 2));
+    EXPECT_EQ(rows.pixel(3, 0), qRgb(120, 0, 0));
+    EXPECT_EQ(rows.pixel(3, 1), qRgb(200, 20, 10));
+}
+
+TEST(DisplayImage, ShrinkingReadsEveryDepthAlike) {
+    // A grey ramp in 8, 24 and 32 bits per pixel shrinks to the same picture.
+    fipImage grey(FIT_BITMAP, 6, 4, 8);
+    RGBQUAD* palette = grey.getPalette();
+    for (unsigned i = 0; i < 256; ++i) {
+        palette[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+    }
+    for (unsigned y = 0; y < 4; ++y) {
+        for (unsigned x = 0; x < 6; ++x) {
+            grey.getScanLine(y)[x] = static_cast<BYTE>(10 * x + 60 * y);
+        }
+    }
+    fipImage rgb(grey);
+    ASSERT_TRUE(rgb.convertTo24Bits());
+    fipImage rgba(grey);
+    ASSERT_TRUE(rgba.convertTo32Bits());
+    const QImage expected = MakeShrunkDisplayImage(grey, QSize(3, 2));
+    ASSERT_EQ(expected.size(), QSize(3, 2));
+    EXPECT_EQ(expected.pixel(0, 0), qRgb(155, 155, 155)); // rows 3 and 2, columns 0 and 1
+    EXPECT_EQ(MakeShrunkDisplayImage(rgb, QSize(3, 2)), expected);
+    EXPECT_EQ(MakeShrunkDisplayImage(rgba, QSize(3, 2)), expected);
+}
+
+TEST(DisplayImage, ShrinkingAWideBoxToOnePixelDoesNotOverflow) {
+    // 300 rows of white: more than a column's packed sums may hold at once.
+    fipImage white(FIT_BITMAP, 3, 300, 32);
+    std::memset(white.accessPixels(), 0xFF, white.getScanWidth() * white.getHeight());
+    EXPECT_EQ(MakeShrunkDisplayImage(white, QSize(1, 1)).pixel(0, 0), qRgb(255, 255, 255));
+}
+
 } // namespace
 } // namespace image_view

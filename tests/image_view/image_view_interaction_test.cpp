@@ -171,6 +171,44 @@ TEST_F(ImageViewInteraction, ShowsArtWhoseFourthBytesAreMixed) {
     EXPECT_EQ(PixelShown(*view, 150, 50), qRgb(255, 255, 255));
 }
 
+// Writes colour into the image's pixel (x, y), counted from the top, as the worker does.
+void WritePixel(fipWinImage& image, unsigned x, unsigned y, const RGBQUAD& colour) {
+    std::lock_guard lock(image.pixelLock());
+    RGBQUAD value = colour;
+    image.setPixelColor(x, image.getHeight() - 1 - y, &value);
+    image.markPixelsChanged();
+}
+
+TEST_F(ImageViewInteraction, ShrunkViewShowsPixelsWrittenAfterItsFirstPaint) {
+    fipWinImage* image = CreateBlank(400, 200);
+    Call(*view, kDispFitImage); // scale 0.5: image pixel (2x, 2y) is view point (x, y)
+    EXPECT_EQ(PixelShown(*view, 30, 20), qRgb(255, 255, 255));
+    for (unsigned y = 40; y < 42; ++y) {
+        for (unsigned x = 60; x < 62; ++x) {
+            WritePixel(*image, x, y, RGBQUAD{0, 0, 90, 0});
+        }
+    }
+    EXPECT_EQ(PixelShown(*view, 30, 20), qRgb(90, 0, 0));
+    EXPECT_EQ(PixelShown(*view, 31, 20), qRgb(255, 255, 255));
+}
+
+TEST_F(ImageViewInteraction, ZoomedInViewShowsTheRightPixelsWherePanned) {
+    fipWinImage* image = CreateBlank(40, 20);
+    WritePixel(*image, 30, 15, RGBQUAD{0, 70, 0, 0});
+    Call(*view, kDispFitImage);           // scale 5
+    Wheel(*view, QPointF(0, 0), 120 * 8); // about 21.5: only the top left part shows
+    ASSERT_GT(view->viewState().scale, 20.0);
+    EXPECT_EQ(PixelShown(*view, 10, 10), qRgb(255, 255, 255));
+
+    const ViewState zoomed = view->viewState();
+    // Pan so that pixel (30, 15) sits at the view's centre.
+    const double dx = 100.0 - (zoomed.originX + 30.5 * zoomed.scale);
+    const double dy = 50.0 - (zoomed.originY + 15.5 * zoomed.scale);
+    Drag(*view, QPoint(150, 80), QPoint(150 + static_cast<int>(dx), 80 + static_cast<int>(dy)));
+    EXPECT_EQ(PixelShown(*view, 100, 50), qRgb(0, 70, 0));
+    EXPECT_EQ(PixelShown(*view, 100 + static_cast<int>(zoomed.scale), 50), qRgb(255, 255, 255));
+}
+
 TEST_F(ImageViewInteraction, PaintsTheImageAtItsNewSizeAfterScaling) {
     Call(*view, kDispCreateImage, {I4(50), I4(50), I2(128), Bstr("Output")});
     Call(*view, kDispFitImage); // scale 2, origin (50, 0): the image covers x 50..150

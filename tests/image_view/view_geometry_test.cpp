@@ -62,5 +62,37 @@ TEST(ViewGeometry, WheelNotchesInOppositeDirectionsCancel) {
     EXPECT_DOUBLE_EQ(WheelZoomFactor(0), 1.0);
 }
 
+struct VisibleCase {
+    const char* name;
+    ViewState view;
+    int imageWidth, imageHeight;
+    PixelRect visible;
+};
+
+TEST(ViewGeometry, VisiblePixelsAreThoseThatCoverTheView) {
+    // The view is 200 x 100 in every case.
+    const VisibleCase cases[] = {
+        {"whole image inside", {1.0, 10.0, 20.0}, 50, 30, {0, 0, 50, 30}},
+        {"shrunk, centred", {0.5, 0.0, 25.0}, 400, 100, {0, 0, 400, 100}},
+        {"zoomed into the middle", {4.0, -100.0, -40.0}, 100, 100, {25, 10, 50, 25}},
+        {"pixel edges off the grid", {4.0, -102.0, -41.0}, 100, 100, {25, 10, 51, 26}},
+        {"partly off the right and bottom", {1.0, 150.0, 80.0}, 100, 100, {0, 0, 50, 20}},
+        {"all off to the left", {1.0, -100.0, 0.0}, 100, 100, {}},
+        {"all below", {2.0, 0.0, 100.0}, 100, 100, {}},
+    };
+    for (const VisibleCase& c : cases) {
+        EXPECT_EQ(VisiblePixels(c.view, c.imageWidth, c.imageHeight, 200, 100), c.visible)
+            << c.name;
+    }
+    EXPECT_EQ(VisiblePixels({1.0, 0, 0}, 10, 10, 0, 100), PixelRect{}) << "empty view";
+    EXPECT_EQ(VisiblePixels({1.0, 0, 0}, 0, 10, 200, 100), PixelRect{}) << "empty image";
+}
+
+TEST(ViewGeometry, ScaledSizeRoundsAndKeepsAPixel) {
+    EXPECT_EQ(ScaledSize({0.5, 0, 0}, 401, 100), (PixelSize{201, 50}));
+    EXPECT_EQ(ScaledSize({0.1, 0, 0}, 4000, 4000), (PixelSize{400, 400}));
+    EXPECT_EQ(ScaledSize({kMinScale, 0, 0}, 100, 3), (PixelSize{1, 1}));
+}
+
 } // namespace
 } // namespace image_view
