@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -90,6 +91,9 @@ BENCHMARK(BM_ConvertButton)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's own main keeps freed image memory in the heap; so does this one.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
