@@ -1,15 +1,13 @@
 #include "app/ascii_art_app.h"
 
-#include <malloc.h>
+#include "platform/gdi/pixel_memory.h"
 
 // The one application object.
 CAsciiArtApp theApp;
 
 int main(int argc, char** argv) {
-    // A conversion copies and frees images of tens of megabytes. Left to itself, glibc
-    // gives such blocks back to the system at once, and the next conversion pays again to
-    // fault every page in; kept in the heap, they are reused.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    // A conversion makes and frees images of tens of megabytes; each one would otherwise
+    // fault every page of fresh memory in again.
+    pixel_memory::KeepFreedBlocksInHeap();
     return AfxWinMain(argc, argv);
 }

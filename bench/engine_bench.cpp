@@ -1,6 +1,7 @@
 #include "engine/block_statistics.h"
 #include "engine/convert_thread.h"
 #include "photo_source.h"
+#include "platform/gdi/pixel_memory.h"
 #include "reusing_pane_host.h"
 
 #include <benchmark/benchmark.h>
@@ -47,4 +48,11 @@ BENCHMARK(BM_WholeConversion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Timed as the program runs it: freed image memory stays in the heap.
+int main(int argc, char** argv) {
+    pixel_memory::KeepFreedBlocksInHeap();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,82 +1,72 @@
 #include "platform/gdi/pixel_memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace pixel_memory {
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Blocks start this many bytes into their heap allocation, on a 64-byte boundary; the
+// allocation's own address is stored just before the block.
+constexpr std::size_t kAlignment = 64;
 
-// Every block has a header just before it. Large blocks are mappings of their own; the
-// header remembers the mapping and how many bytes the block may hold.
-struct Header {
-    void* mapping;
-    std::size_t length;
-    std::size_t capacity;
-    std::size_t magic;
-};
-constexpr std::size_t kMappedMagic = 0x9C1A5D0Bu;
-constexpr std::size_t kHeaderRoom = 64; // keeps blocks aligned for SIMD loads
+// Blocks this large ask for huge pages: first touches then fault in 2 MiB at a time.
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 
-Header* HeaderOf(void* block) {
-    return reinterpret_cast<Header*>(static_cast<unsigned char*>(block) - kHeaderRoom);
+// Freed memory above this stays in the heap.
+constexpr int kKeptHeapBytes = 512 << 20;
+
+void*& OwnerSlot(void* block) {
+    return *reinterpret_cast<void**>(static_cast<unsigned char*>(block) - sizeof(void*));
 }
 
-void* MapLarge(std::size_t size) {
-    const std::size_t length = size + kHeaderRoom + kHugePage;
-    void* mapping =
-        mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) {
-        return nullptr;
+void AskForHugePages(void* block, std::size_t size) {
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t end = (start + size) / kHugePage * kHugePage;
+    if (first < end) {
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
     }
-    const auto start = reinterpret_cast<std::uintptr_t>(mapping) + kHeaderRoom;
-    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-    const std::size_t capacity = reinterpret_cast<std::uintptr_t>(mapping) + length - aligned;
-    madvise(reinterpret_cast<void*>(aligned), capacity, MADV_HUGEPAGE);
-    auto* block = reinterpret_cast<void*>(aligned);
-    *HeaderOf(block) = {mapping, length, capacity, kMappedMagic};
-    return block;
-}
-
-void Unmap(void* block) {
-    const Header header = *HeaderOf(block);
-    munmap(header.mapping, header.length);
 }
 
 } // namespace
 
 void* Allocate(std::size_t size) {
-    if (size >= kHugePage) {
-        return MapLarge(size);
+    if (size > static_cast<std::size_t>(-1) - 2 * kAlignment) {
+        return nullptr;
     }
-    return AllocateZeroed(size);
+    void* owner = std::malloc(size + kAlignment);
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(owner) + kAlignment;
+    void* block = reinterpret_cast<void*>(address - address % kAlignment);
+    OwnerSlot(block) = owner;
+    AskForHugePages(block, size);
+    return block;
 }
 
 void* AllocateZeroed(std::size_t size) {
-    if (size >= kHugePage) {
-        return MapLarge(size); // fresh mappings are zero
+    void* block = Allocate(size);
+    if (block != nullptr) {
+        std::memset(block, 0, size);
     }
-    auto* header = static_cast<Header*>(std::calloc(1, size + kHeaderRoom));
-    if (header == nullptr) {
-        return nullptr;
-    }
-    *header = {header, 0, size, 0};
-    return reinterpret_cast<unsigned char*>(header) + kHeaderRoom;
+    return block;
 }
 
 void Free(void* block) {
-    if (block == nullptr) {
-        return;
+    if (block != nullptr) {
+        std::free(OwnerSlot(block));
     }
-    Header* header = HeaderOf(block);
-    if (header->magic != kMappedMagic) {
-        std::free(header->mapping);
-        return;
-    }
-    Unmap(block);
+}
+
+void KeepFreedBlocksInHeap() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
 }
 
 } // namespace pixel_memory

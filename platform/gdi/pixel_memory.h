@@ -1,6 +1,7 @@
-// Memory for whole-picture pixel buffers. Large blocks come straight from the system,
-// aligned to 2 MiB and marked for huge pages: touching tens of megabytes of fresh memory
-// page by page costs more than a conversion's own work.
+// Memory for whole-picture pixel buffers, from the C heap and aligned for SIMD loads.
+// Touching tens of megabytes of fresh memory page by page costs more than a conversion's
+// own work, so the program keeps freed blocks in its heap (KeepFreedBlocksInHeap) and the
+// next conversion's buffers reuse them.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,11 @@ void* Allocate(std::size_t size);
 // The same, all zero.
 void* AllocateZeroed(std::size_t size);
 void Free(void* block);
+
+// Called once at program start, before any thread: large blocks then come from the heap
+// rather than from mappings of their own, and freed memory stays in the heap for reuse
+// instead of going back to the system. This holds for the image library's blocks too.
+void KeepFreedBlocksInHeap();
 
 struct Deleter {
     void operator()(unsigned char* block) const { Free(block); }

@@ -4,6 +4,7 @@
 #include "app/ascii_art_dlg.h"
 #include "engine/convert_thread.h"
 #include "engine/glyph_set.h"
+#include "platform/gdi/pixel_memory.h"
 #include "platform/window/app.h"
 #include "res/resource.h"
 #include "tests/engine/fake_host.h"
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <malloc.h>
 #include <string>
 
 namespace {
@@ -92,8 +92,7 @@ BENCHMARK(BM_ConvertButton)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
     // The program's own main keeps freed image memory in the heap; so does this one.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    pixel_memory::KeepFreedBlocksInHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
