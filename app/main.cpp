@@ -6,6 +6,7 @@
 CAsciiArtApp theApp;
 
 int main(int argc, char** argv) {
+    pixel_memory::RestartWithHugePageHeap(argv);
     // A conversion makes and frees images of tens of megabytes; each one would otherwise
     // fault every page of fresh memory in again.
     pixel_memory::KeepFreedBlocksInHeap();

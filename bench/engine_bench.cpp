@@ -1,11 +1,14 @@
 #include "engine/block_statistics.h"
 #include "engine/convert_thread.h"
+#include "engine/matching_pass.h"
+#include "engine/top_down_copy.h"
 #include "photo_source.h"
 #include "platform/gdi/pixel_memory.h"
 #include "reusing_pane_host.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -44,12 +47,53 @@ void BM_WholeConversion(benchmark::State& state) {
     }
     state.counters["cells"] = static_cast<double>(host.m_nCols) * host.m_nRows;
 }
+// The matching pass alone, on copies made once: every cell's colour and best character.
+void BM_MatchingPass(benchmark::State& state) {
+    static const fipImage photo = MakePhoto(SourcePicture(), 4000, 4000);
+    fipImage grey = photo;
+    fipImage color = photo;
+    if (!grey.convertToGrayscale() || !color.convertTo32Bits()) {
+        state.SkipWithError("no photograph");
+        return;
+    }
+    CGlyphSet glyphs;
+    glyphs.Build(6);
+    BYTE selection[256] = {};
+    std::fill(selection + 32, selection + 127, 1);
+    const TopDownCopy greyCopy = CopyTopDown(&grey, 8);
+    const TopDownCopy colorCopy = CopyTopDown(&color, 32);
+    ConversionJob job;
+    job.pSelection = selection;
+    job.pGlyphSet = &glyphs;
+    job.pGrey = greyCopy.pBits.get();
+    job.nGreyPitch = greyCopy.nPitch;
+    job.pColor = colorCopy.pBits.get();
+    job.nColorPitch = colorCopy.nPitch;
+    job.nWidth = greyCopy.nWidth;
+    job.nHeight = greyCopy.nHeight;
+    SetCellGeometry(job);
+    const size_t cells = static_cast<size_t>(job.nCols) * job.nRows;
+    std::vector<int> matches(cells);
+    std::vector<DWORD> colors(cells);
+    const ProgressReporter report = [](float) { return FALSE; };
+    for (auto _ : state) {
+        std::fill(matches.begin(), matches.end(), -1);
+        RunMatchingPass(job, matches.data(), colors.data(), report);
+        benchmark::DoNotOptimize(matches.data());
+    }
+    state.counters["ns_per_cell"] = benchmark::Counter(
+        static_cast<double>(cells),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MatchingPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_WholeConversion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-// Timed as the program runs it: freed image memory stays in the heap.
+// Timed as the program runs it: the heap in huge pages, freed image memory kept in it.
 int main(int argc, char** argv) {
+    pixel_memory::RestartWithHugePageHeap(argv);
     pixel_memory::KeepFreedBlocksInHeap();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,10 +2,12 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace pixel_memory {
 namespace {
@@ -16,6 +18,10 @@ constexpr std::size_t kAlignment = 64;
 
 // Blocks this large ask for huge pages: first touches then fault in 2 MiB at a time.
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+// The C library's setting that backs the heap with huge pages, read when a process starts.
+constexpr char kTunables[] = "GLIBC_TUNABLES";
+constexpr char kHugePageHeap[] = "glibc.malloc.hugetlb";
 
 // Freed memory above this stays in the heap.
 constexpr int kKeptHeapBytes = 512 << 20;
@@ -67,6 +73,26 @@ void Free(void* block) {
 void KeepFreedBlocksInHeap() {
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+}
+
+void RestartWithHugePageHeap(char** argv) {
+    const char* current = std::getenv(kTunables);
+    if (current != nullptr && std::strstr(current, kHugePageHeap) != nullptr) {
+        return;
+    }
+    const std::string earlier = current != nullptr ? current : "";
+    const std::string tunables =
+        (earlier.empty() ? "" : earlier + ":") + std::string(kHugePageHeap) + "=1";
+    if (setenv(kTunables, tunables.c_str(), 1) != 0) {
+        return;
+    }
+    execv("/proc/self/exe", argv);
+    // Still here: carry on as started.
+    if (current != nullptr) {
+        setenv(kTunables, earlier.c_str(), 1);
+    } else {
+        unsetenv(kTunables);
+    }
 }
 
 } // namespace pixel_memory

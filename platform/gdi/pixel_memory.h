@@ -20,6 +20,12 @@ void Free(void* block);
 // instead of going back to the system. This holds for the image library's blocks too.
 void KeepFreedBlocksInHeap();
 
+// Called first thing in main: starts the program again, once, with the C library told to
+// back its heap with huge pages, so that the first touch of fresh memory faults in 2 MiB
+// at a time rather than 4 KiB (blocks the image library allocates included). Returns when
+// that setting is already in force or the restart cannot be made.
+void RestartWithHugePageHeap(char** argv);
+
 struct Deleter {
     void operator()(unsigned char* block) const { Free(block); }
 };
