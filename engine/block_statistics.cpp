@@ -121,6 +121,12 @@ int BlockAverageColor(const BYTE* pColor, int nPitch, int nRows, int nLeft, int 
     if (count == 0) {
         count = 1;
     }
-    *pAverage = (sums[2] / count) | ((sums[1] / count) << 8) | ((sums[0] / count) << 16);
+    // Each quotient in double is the integer quotient: for 32-bit a and b the rounding
+    // error of a / b is below 1 / b, never enough to reach the next whole number.
+    const double divisor = count;
+    const auto red = static_cast<DWORD>(sums[2] / divisor);
+    const auto green = static_cast<DWORD>(sums[1] / divisor);
+    const auto blue = static_cast<DWORD>(sums[0] / divisor);
+    *pAverage = red | (green << 8) | (blue << 16);
     return 0;
 }

@@ -92,10 +92,15 @@ CCellMatcher::Choice CCellMatcher::BestOfClass(SizeClass& sizeClass, const BYTE*
 
     // The block, gathered row after row like a glyph copy; its zero padding stays.
     BYTE* block = sizeClass.block.data();
-    for (int j = 0; j < height; ++j) {
-        const BYTE* pRow = pGrey + static_cast<long>(y + j) * nPitch + x;
-        for (int i = 0; i < width; ++i) {
-            block[j * width + i] = pRow[i];
+    const BYTE* pRow = pGrey + static_cast<long>(y) * nPitch + x;
+    if (width == 4) {
+        // The common narrow cell: one word per row.
+        for (int j = 0; j < height; ++j, pRow += nPitch) {
+            std::memcpy(block + 4 * j, pRow, 4);
+        }
+    } else {
+        for (int j = 0; j < height; ++j, pRow += nPitch) {
+            std::memcpy(block + j * width, pRow, width);
         }
     }
     DWORD sum, sumSquares;
