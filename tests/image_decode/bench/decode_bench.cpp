@@ -1,12 +1,15 @@
 // Loading a 4000 x 4000 picture through the decoding helper against loading it in this
-// process. The pictures are made at start from the coffee photograph.
+// process, and a one-pixel picture for the helper's fixed cost. The pictures are made at
+// start from the coffee photograph.
 #include <FreeImagePlus.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "platform/gdi/pixel_memory.h"
 #include "platform/image_decode/decode_client.h"
 
 namespace {
@@ -19,8 +22,8 @@ const fs::path& BenchDir() {
     return dir;
 }
 
-// The photograph enlarged to 4000 x 4000 and saved as name (format from the extension).
-std::string LargePicture(const char* name) {
+// The photograph scaled to side x side and saved as name (format from the extension).
+std::string ScaledPicture(const char* name, unsigned side) {
     const fs::path path = BenchDir() / name;
     if (!fs::exists(path)) {
         fs::create_directories(BenchDir());
@@ -28,7 +31,7 @@ std::string LargePicture(const char* name) {
         const char* data = std::getenv("GC_TEST_DATA");
         const std::string source =
             std::string(data != nullptr ? data : GC_SOURCE_TEST_DATA) + "/coffee.png";
-        if (!photo.load(source.c_str()) || !photo.rescale(4000, 4000, FILTER_BICUBIC) ||
+        if (!photo.load(source.c_str()) || !photo.rescale(side, side, FILTER_BICUBIC) ||
             !photo.save(path.c_str())) {
             return {};
         }
@@ -36,8 +39,8 @@ std::string LargePicture(const char* name) {
     return path.string();
 }
 
-void LoadInProcess(benchmark::State& state, const char* name) {
-    const std::string path = LargePicture(name);
+void LoadInProcess(benchmark::State& state, const char* name, unsigned side) {
+    const std::string path = ScaledPicture(name, side);
     for (auto _ : state) {
         fipImage image;
         if (!image.load(path.c_str())) {
@@ -48,8 +51,8 @@ void LoadInProcess(benchmark::State& state, const char* name) {
     }
 }
 
-void LoadThroughHelper(benchmark::State& state, const char* name) {
-    const std::string path = LargePicture(name);
+void LoadThroughHelper(benchmark::State& state, const char* name, unsigned side) {
+    const std::string path = ScaledPicture(name, side);
     for (auto _ : state) {
         fipImage image;
         if (!image_decode::LoadImageFile(path.c_str(), image)) {
@@ -60,19 +63,34 @@ void LoadThroughHelper(benchmark::State& state, const char* name) {
     }
 }
 
-BENCHMARK_CAPTURE(LoadInProcess, jpeg, "large.jpg")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(LoadThroughHelper, jpeg, "large.jpg")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(LoadInProcess, png, "large.png")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(LoadThroughHelper, png, "large.png")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// Registers both ways of loading the picture name, of side x side pixels.
+void RegisterLoads(const std::string& label, const char* name, unsigned side) {
+    benchmark::RegisterBenchmark(("LoadInProcess/" + label).c_str(), LoadInProcess, name, side)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("LoadThroughHelper/" + label).c_str(), LoadThroughHelper, name,
+                                 side)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Both paths are timed as the program runs them: it keeps freed image memory in its
+    // heap, so a load after the first reuses it instead of touching fresh pages.
+    pixel_memory::KeepFreedBlocksInHeap();
+    // Repetitions of the two variants are interleaved by default, so that the machine's
+    // slow drifts touch both alike; a flag given on the command line still wins.
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc + 1); // with argv's closing null
+    args.insert(args.begin() + 1, interleave);
+    int count = argc + 1;
+    benchmark::Initialize(&count, args.data());
+    RegisterLoads("jpeg", "large.jpg", 4000);
+    RegisterLoads("png", "large.png", 4000);
+    // The helper's fixed cost: starting it and reading a one-pixel answer.
+    RegisterLoads("tiny_png", "tiny.png", 1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;
