@@ -36,9 +36,16 @@ inline void FillRowSpan(const Bitmap& bitmap, BYTE* row, int x0, int x1, DWORD e
         std::memset(row + x0, static_cast<int>(encoded), x1 - x0);
         return;
     }
-    DWORD* pixel = reinterpret_cast<DWORD*>(row);
-    for (int x = x0; x < x1; ++x) {
-        pixel[x] = encoded;
+    // Four pixels at a time: text cells are a few pixels wide, too few for the compiler's
+    // own vector loop to start.
+    const DWORD four[4] = {encoded, encoded, encoded, encoded};
+    BYTE* pixel = row + 4 * x0;
+    int count = x1 - x0;
+    for (; count >= 4; count -= 4, pixel += 16) {
+        std::memcpy(pixel, four, 16);
+    }
+    for (; count > 0; --count, pixel += 4) {
+        std::memcpy(pixel, &encoded, 4);
     }
 }
 
