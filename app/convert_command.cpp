@@ -3,6 +3,7 @@
 #include "app/ascii_art_dlg.h"
 #include "app/layout_id_table.h"
 #include "app/progress_dlg.h"
+#include "app/working_copies.h"
 #include "engine/convert_thread.h"
 #include "engine/glyph_set.h"
 #include "res/resource.h"
@@ -15,14 +16,6 @@
 namespace {
 
 const char kNoInputImage[] = "No Input Image Loaded!";
-
-// A whole-image copy; an empty copy fails the conversion that follows.
-std::unique_ptr<fipWinImage> CopyWholeImage(const fipWinImage& image) {
-    auto pCopy = std::make_unique<fipWinImage>(FIT_BITMAP);
-    image.copySubImage(*pCopy, 0, 0, static_cast<int>(image.getWidth()),
-                       static_cast<int>(image.getHeight()));
-    return pCopy;
-}
 
 // Handles every message (no dialog keys) until the thread's exit code is no longer
 // STILL_ACTIVE. A quit message is dispatched like any other and ends nothing. The worker's
@@ -56,9 +49,13 @@ void CAsciiArtDlg::OnConvert() {
         MessageBox(kNoInputImage, nullptr, MB_OK);
         return;
     }
-    std::unique_ptr<fipWinImage> pGrey = CopyWholeImage(*pInput);
-    std::unique_ptr<fipWinImage> pColor = CopyWholeImage(*pInput);
-    if (!pGrey->convertToGrayscale() || !pColor->convertTo32Bits()) {
+    // Each working copy is converted straight from the input, the grey one first.
+    std::unique_ptr<fipWinImage> pGrey = MakeGreyCopy(*pInput);
+    if (!pGrey->isValid()) {
+        return;
+    }
+    std::unique_ptr<fipWinImage> pColor = MakeColorCopy(*pInput);
+    if (!pColor->isValid()) {
         return;
     }
     m_pGlyphSet = &m_pGlyphSets[m_TextSizeBar.GetScrollPos()];
@@ -124,11 +121,8 @@ void CAsciiArtDlg::EnableControls(BOOL bEnable) {
 }
 
 void CAsciiArtDlg::SetProgressPos(int nPos) {
-    if (m_pProgressDlg == nullptr) {
-        return;
-    }
-    if (CWnd* pBar = m_pProgressDlg->GetDlgItem(IDC_PROGRESS_BAR)) {
-        pBar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos), 0);
+    if (m_pProgressDlg != nullptr) {
+        m_pProgressDlg->SetBarPos(nPos);
     }
 }
 

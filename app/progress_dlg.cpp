@@ -6,6 +6,16 @@ CProgressDlg::CProgressDlg(CWnd* pParent) : CDialog(IDD_PROGRESS, pParent) {}
 
 CProgressDlg::~CProgressDlg() = default;
 
+void CProgressDlg::SetBarPos(int nPos) {
+    if (nPos == m_nBarPos) {
+        return;
+    }
+    if (CWnd* pBar = GetDlgItem(IDC_PROGRESS_BAR)) {
+        pBar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos), 0);
+        m_nBarPos = nPos;
+    }
+}
+
 void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
 }

@@ -14,6 +14,11 @@ public:
     // Raised by Cancel, never lowered; read by the worker once per row of cells.
     std::atomic<BOOL> m_bCancel{FALSE};
 
+    // The worker moves the bar once per row of cells, but the bar shows only a hundred
+    // positions, and each move waits for the user-interface thread: moves to the position
+    // already shown are left out. Worker thread only.
+    void SetBarPos(int nPos);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // Raises the flag and leaves the dialog open: the run ends it.
@@ -21,4 +26,7 @@ protected:
     void OnCancelButton();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    int m_nBarPos = -1; // the last position sent to the bar; none yet
 };

@@ -1,5 +1,6 @@
 // Dispatch calls on hosted controls, unpacked from the variable argument list.
 #include "platform/dispatch.h"
+#include "platform/window/ui_thread.h"
 #include "platform/window/window_impl.h"
 #include "platform/window/wnd.h"
 
@@ -82,8 +83,14 @@ void CWnd::InvokeHelper(DISPID dwDispID, WORD, VARTYPE vtRet, void* pvRet, const
     va_start(list, pbParamInfo);
     const bool read = ReadArguments(pbParamInfo, list, &arguments);
     va_end(list);
+    if (!read) {
+        return;
+    }
+    // The control belongs to the user-interface thread: a call from another thread runs
+    // there and the caller waits, as a sent message does. Its images are then made from
+    // that thread's heap, where the memory of earlier images is reused.
     DispatchValue result;
-    if (read && target->Invoke(dwDispID, arguments, &result)) {
+    if (OnUi([&] { return target->Invoke(dwDispID, arguments, &result); })) {
         StoreResult(vtRet, pvRet, result);
     }
 }

@@ -1,0 +1,163 @@
+// The working copies made straight from the input equal a whole-image copy converted in
+// place: same size, depth, header, palette and pixels.
+#include "app/working_copies.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The reference: a whole-image copy, then the conversion in place.
+fipWinImage CopiedThenConverted(const fipWinImage& input, bool grey) {
+    fipWinImage copy(FIT_BITMAP);
+    input.copySubImage(copy, 0, 0, static_cast<int>(input.getWidth()),
+                       static_cast<int>(input.getHeight()));
+    if (!(grey ? copy.convertToGrayscale() : copy.convertTo32Bits())) {
+        return fipWinImage(FIT_BITMAP);
+    }
+    return copy;
+}
+
+// The first row whose bytes differ, or -1.
+int FirstDifferentRow(const fipImage& a, const fipImage& b) {
+    const unsigned lineBytes = a.getLine();
+    for (unsigned y = 0; y < a.getHeight(); ++y) {
+        if (std::memcmp(a.getScanLine(y), b.getScanLine(y), lineBytes) != 0) {
+            return static_cast<int>(y);
+        }
+    }
+    return -1;
+}
+
+void ExpectSameImage(const fipImage& made, const fipImage& expected) {
+    ASSERT_TRUE(expected.isValid());
+    ASSERT_TRUE(made.isValid());
+    EXPECT_EQ(made.getImageType(), expected.getImageType());
+    ASSERT_EQ(made.getBitsPerPixel(), expected.getBitsPerPixel());
+    ASSERT_EQ(made.getWidth(), expected.getWidth());
+    ASSERT_EQ(made.getHeight(), expected.getHeight());
+    EXPECT_EQ(made.getScanWidth(), expected.getScanWidth());
+    EXPECT_EQ(std::memcmp(made.getInfoHeader(), expected.getInfoHeader(), sizeof(BITMAPINFOHEADER)),
+              0);
+    ASSERT_EQ(made.getPaletteSize(), expected.getPaletteSize());
+    if (made.getPaletteSize() > 0) {
+        EXPECT_EQ(std::memcmp(made.getPalette(), expected.getPalette(), made.getPaletteSize()), 0);
+    }
+    EXPECT_EQ(FirstDifferentRow(made, expected), -1);
+}
+
+void ExpectBothCopiesAsConvertedCopies(const fipWinImage& input) {
+    {
+        SCOPED_TRACE("grey");
+        ExpectSameImage(*MakeGreyCopy(input), CopiedThenConverted(input, true));
+    }
+    {
+        SCOPED_TRACE("32 bits");
+        ExpectSameImage(*MakeColorCopy(input), CopiedThenConverted(input, false));
+    }
+}
+
+// Every 24-bit colour once, 4096 x 4096: red and green from the column, blue from the row.
+fipWinImage AllColours(unsigned bpp) {
+    fipWinImage image(FIT_BITMAP, 4096, 4096, bpp);
+    const unsigned bytes = bpp / 8;
+    for (unsigned y = 0; y < 4096; ++y) {
+        BYTE* pixel = image.getScanLine(y);
+        for (unsigned x = 0; x < 4096; ++x, pixel += bytes) {
+            const unsigned colour = y * 4096 + x;
+            pixel[FI_RGBA_RED] = static_cast<BYTE>(colour >> 16);
+            pixel[FI_RGBA_GREEN] = static_cast<BYTE>(colour >> 8);
+            pixel[FI_RGBA_BLUE] = static_cast<BYTE>(colour);
+            if (bytes == 4) {
+                pixel[FI_RGBA_ALPHA] = static_cast<BYTE>(x * 7 + y);
+            }
+        }
+    }
+    return image;
+}
+
+TEST(WorkingCopies, EveryColourGivesTheLibrarysGreyAt24And32Bits) {
+    for (unsigned bpp : {24u, 32u}) {
+        SCOPED_TRACE(bpp);
+        ExpectBothCopiesAsConvertedCopies(AllColours(bpp));
+    }
+}
+
+// Pixel bytes from a fixed pseudo-random sequence.
+void FillBytes(fipImage& image) {
+    unsigned state = 12345;
+    for (unsigned y = 0; y < image.getHeight(); ++y) {
+        BYTE* line = image.getScanLine(y);
+        for (unsigned i = 0; i < image.getLine(); ++i) {
+            state = state * 1103515245u + 12345u;
+            line[i] = static_cast<BYTE>(state >> 16);
+        }
+    }
+}
+
+struct OtherInput {
+    const char* name;
+    std::function<fipWinImage()> make;
+};
+
+fipWinImage Filled(unsigned width, unsigned height, unsigned bpp) {
+    fipWinImage image(FIT_BITMAP, width, height, bpp);
+    FillBytes(image);
+    return image;
+}
+
+fipWinImage ColourPaletteWithTransparency() {
+    fipWinImage image = Filled(37, 23, 8);
+    RGBQUAD* palette = image.getPalette();
+    for (unsigned i = 0; i < 256; ++i) {
+        palette[i] = RGBQUAD{static_cast<BYTE>(i * 3), static_cast<BYTE>(255 - i),
+                             static_cast<BYTE>(i * 11), 0};
+    }
+    BYTE alpha[256];
+    for (unsigned i = 0; i < 256; ++i) {
+        alpha[i] = static_cast<BYTE>(i * 5);
+    }
+    image.setTransparencyTable(alpha, 256);
+    return image;
+}
+
+fipWinImage Photograph(const char* file) {
+    fipWinImage image;
+    const char* folder = std::getenv("GC_TEST_DATA");
+    const std::string path = std::string(folder != nullptr ? folder : "tests/data") + "/" + file;
+    image.load(path.c_str());
+    return image;
+}
+
+TEST(WorkingCopies, OtherDepthsAndPhotographsGiveTheConvertedCopies) {
+    const OtherInput inputs[] = {
+        {"photograph", [] { return Photograph("chelsea.png"); }},
+        {"24 bits, padded rows", [] { return Filled(33, 17, 24); }},
+        {"32 bits, odd width", [] { return Filled(31, 9, 32); }},
+        {"8-bit grey", [] { return Filled(41, 13, 8); }},
+        {"8-bit colour palette with transparency", ColourPaletteWithTransparency},
+        {"4 bits", [] { return Filled(19, 7, 4); }},
+        {"1 bit", [] { return Filled(45, 11, 1); }},
+        {"16 bits", [] { return Filled(21, 5, 16); }},
+        {"one pixel", [] { return Filled(1, 1, 24); }},
+    };
+    for (const OtherInput& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const fipWinImage image = input.make();
+        ASSERT_TRUE(image.isValid());
+        ExpectBothCopiesAsConvertedCopies(image);
+    }
+}
+
+TEST(WorkingCopies, AnEmptyInputGivesEmptyCopies) {
+    const fipWinImage empty;
+    EXPECT_FALSE(MakeGreyCopy(empty)->isValid());
+    EXPECT_FALSE(MakeColorCopy(empty)->isValid());
+}
+
+} // namespace
