@@ -47,6 +47,9 @@ CCellMatcher::CCellMatcher(const BYTE* pSelection, const CGlyphSet& glyphSet,
         sizeClass.bank.Finish();
         const size_t padded = static_cast<size_t>(sizeClass.bank.groups) * match_kernels::kLanes;
         sizeClass.scores.assign(padded, -std::numeric_limits<float>::infinity());
+        // The kernels read whole groups; glyphs beyond the last one score NaN.
+        sizeClass.means.resize(padded, 0.0);
+        sizeClass.roots.resize(padded, std::numeric_limits<double>::quiet_NaN());
         sizeClass.block.assign(sizeClass.bank.rowStride, 0);
         m_products.resize(std::max(m_products.size(), padded));
     }
@@ -75,7 +78,9 @@ void CCellMatcher::AddCandidate(int code, const CGlyphSet& glyphSet) {
     sizeClass.codes.push_back(code);
     sizeClass.moments.push_back(moments);
     sizeClass.means.push_back(moments.mean);
-    sizeClass.roots.push_back(moments.root);
+    const bool regular = pBits != nullptr && moments.sum != 0 && moments.variance > 0.0;
+    // Glyphs the formula does not apply to score NaN in the kernels, then their own score.
+    sizeClass.roots.push_back(regular ? moments.root : std::numeric_limits<double>::quiet_NaN());
     if (pBits == nullptr) {
         sizeClass.missing.push_back(index);
     } else if (moments.sum == 0 || !(moments.variance > 0.0)) {
@@ -112,12 +117,19 @@ CCellMatcher::Choice CCellMatcher::BestOfClass(SizeClass& sizeClass, const BYTE*
     float* scores = sizeClass.scores.data();
     if (image.sum != 0 && image.variance > 0.0 && pixels <= kSignedSumPixels) {
         const match_kernels::BlockSide side{static_cast<double>(pixels), image.mean, image.root};
-        m_kernels.score(products, count, side, sizeClass.means.data(), sizeClass.roots.data(),
-                        scores);
+        float top = m_kernels.scoreWithTop(products, count, side, sizeClass.means.data(),
+                                           sizeClass.roots.data(), scores);
         for (int g : sizeClass.irregular) {
             scores[g] = static_cast<float>(
                 CorrelationFromMoments(image, sizeClass.moments[g], products[g], pixels));
+            top = std::max(top, scores[g]);
         }
+        for (int g : sizeClass.missing) {
+            scores[g] = -1.0f;
+            top = std::max(top, scores[g]);
+        }
+        const int best = m_kernels.firstOf(scores, count, top);
+        return {sizeClass.codes[best], scores[best]};
     } else {
         for (int g = 0; g < count; ++g) {
             scores[g] = static_cast<float>(

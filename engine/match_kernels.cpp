@@ -58,7 +58,7 @@ int FirstMaxScalar(const float* scores, int count) {
 } // namespace
 
 Kernels ScalarKernels() {
-    return {DotScalar, ScoreFormula, FirstMaxScalar};
+    return {DotScalar, ScoreFormulaWithTop, FirstOfScalar, FirstMaxScalar};
 }
 
 bool HasAvx2() {

@@ -40,8 +40,13 @@ struct Kernels {
     // sums: groups x kLanes entries; block: rowStride bytes, zero padded.
     void (*dot)(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums);
     // The correlation of every glyph whose block and glyph both vary; products below 2^31.
-    void (*score)(const std::uint32_t* products, int count, const BlockSide& block,
-                  const double* means, const double* roots, float* scores);
+    // Glyphs it does not apply to have a NaN root and score NaN. Returns the highest
+    // score, NaN ones left out. means and roots are padded to whole groups; scores beyond
+    // count are left as they are.
+    float (*scoreWithTop)(const std::uint32_t* products, int count, const BlockSide& block,
+                          const double* means, const double* roots, float* scores);
+    // Index of the first score equal to top; 0 when none is.
+    int (*firstOf)(const float* scores, int count, float top);
     // Index of the first of the highest scores; scores padded to whole groups with -inf.
     int (*firstMax)(const float* scores, int count);
 };

@@ -95,7 +95,7 @@ int FirstMaxAvx2(const float* scores, int count) {
 }
 
 Kernels Avx2Kernels() {
-    return {Dot, ScoreFormula, FirstMax};
+    return {Dot, ScoreFormulaWithTop, FirstOfScalar, FirstMax};
 }
 
 } // namespace match_kernels

@@ -5,6 +5,8 @@
 
 #include "engine/match_kernels.h"
 
+#include <limits>
+
 namespace match_kernels {
 namespace {
 
@@ -17,6 +19,26 @@ inline void ScoreFormula(const std::uint32_t* products, int count, const BlockSi
         const double product = static_cast<std::int32_t>(products[g]);
         scores[g] = static_cast<float>((product / n - meanI * means[g]) / (roots[g] * rootI));
     }
+}
+
+// The formula over every glyph, then the highest score (NaN ones never compare higher).
+inline float ScoreFormulaWithTop(const std::uint32_t* products, int count, const BlockSide& block,
+                                 const double* means, const double* roots, float* scores) {
+    ScoreFormula(products, count, block, means, roots, scores);
+    float top = -std::numeric_limits<float>::infinity();
+    for (int g = 0; g < count; ++g) {
+        top = scores[g] > top ? scores[g] : top;
+    }
+    return top;
+}
+
+inline int FirstOfScalar(const float* scores, int count, float top) {
+    for (int g = 0; g < count; ++g) {
+        if (scores[g] == top) {
+            return g;
+        }
+    }
+    return 0;
 }
 
 } // namespace

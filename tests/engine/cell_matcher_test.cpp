@@ -7,6 +7,7 @@
 
 #include <FreeImagePlus.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,31 @@ TEST_P(CellMatcherKernels, ChooseLikeTheReferenceForBrightPaper) {
     }
     const Selection all;
     ExpectSameChoices(grey, glyphs, all.table, 0.3, GetParam().make());
+}
+
+// Among glyphs the formula scores: a flat glyph, one without a pixel copy and an exact
+// copy of another glyph (whose scores tie with it on every cell).
+TEST_P(CellMatcherKernels, ChooseLikeTheReferenceWithFlatMissingAndTwinGlyphs) {
+    fipImage image = LoadGrey("coffee.png");
+    const TopDownCopy grey = CopyTopDown(&image, 8);
+    CGlyphSet glyphs;
+    glyphs.Build(9);
+    const int pixels = glyphs.m_nGlyphWidth['B'] * glyphs.m_nGlyphHeight['B'];
+    ASSERT_EQ(glyphs.m_nGlyphWidth['A'] * glyphs.m_nGlyphHeight['A'], pixels);
+    ASSERT_EQ(glyphs.m_nGlyphWidth['E'] * glyphs.m_nGlyphHeight['E'], pixels);
+    std::fill_n(glyphs.m_pGlyphBits['B'], pixels, glyphs.m_pGlyphBits['B'][0]);
+    std::copy_n(glyphs.m_pGlyphBits['A'], pixels, glyphs.m_pGlyphBits['E']);
+    BYTE* missing = glyphs.m_pGlyphBits['D'];
+    glyphs.m_pGlyphBits['D'] = nullptr;
+    // The special glyphs early in a long run, in the last partial run, and in the upper
+    // half of a run of eight.
+    for (const char* codes : {"0189ABCDEFabcdxy", "ABCDEabcd", "0189ABCD"}) {
+        const Selection some(codes);
+        for (double threshold : {-1.5, 0.3}) {
+            ExpectSameChoices(grey, glyphs, some.table, threshold, GetParam().make());
+        }
+    }
+    glyphs.m_pGlyphBits['D'] = missing;
 }
 
 TEST(CellMatcher, TiesGoToTheLowestCode) {
