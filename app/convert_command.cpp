@@ -49,15 +49,13 @@ void CAsciiArtDlg::OnConvert() {
         MessageBox(kNoInputImage, nullptr, MB_OK);
         return;
     }
-    // Each working copy is converted straight from the input, the grey one first.
-    std::unique_ptr<fipWinImage> pGrey = MakeGreyCopy(*pInput);
-    if (!pGrey->isValid()) {
+    // Both working copies are converted straight from the input.
+    WorkingCopies copies = MakeWorkingCopies(*pInput);
+    if (!copies.IsComplete()) {
         return;
     }
-    std::unique_ptr<fipWinImage> pColor = MakeColorCopy(*pInput);
-    if (!pColor->isValid()) {
-        return;
-    }
+    std::unique_ptr<fipWinImage> pGrey = std::move(copies.grey);
+    std::unique_ptr<fipWinImage> pColor = std::move(copies.color);
     m_pGlyphSet = &m_pGlyphSets[m_TextSizeBar.GetScrollPos()];
 
     m_nArtMode = 0;

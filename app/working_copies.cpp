@@ -1,12 +1,16 @@
 #include "app/working_copies.h"
 
-#include "app/grey_rows.h"
+#include "app/true_colour_rows.h"
+#include "platform/image_view/row_bands.h"
+
+#include <cstdint>
 
 namespace {
 
-FIBITMAP* Bitmap(const fipWinImage& image) {
-    return const_cast<fipWinImage&>(image);
-}
+struct BitmapDeleter {
+    void operator()(FIBITMAP* dib) const { FreeImage_Unload(dib); }
+};
+using BitmapPtr = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
 bool IsTrueColour(FIBITMAP* dib) {
     const unsigned bpp = FreeImage_GetBPP(dib);
@@ -14,48 +18,76 @@ bool IsTrueColour(FIBITMAP* dib) {
            (bpp == 24 || bpp == 32);
 }
 
-// The image library's own greyscale image of a 24 or 32-bit bitmap, with its rows made
-// by our faster loop: an 8-bit image with a grey ramp and the source's metadata.
-FIBITMAP* ConvertTrueColourToGrey(FIBITMAP* dib) {
-    const unsigned width = FreeImage_GetWidth(dib);
-    const unsigned height = FreeImage_GetHeight(dib);
-    FIBITMAP* grey = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 8);
-    if (grey == nullptr) {
-        return nullptr;
+// Blank images as the image library's conversions of dib make them: its size, the
+// depth's own masks or grey ramp, and dib's metadata.
+BitmapPtr AllocateLike(FIBITMAP* dib, int bpp) {
+    const bool masked = bpp == 32;
+    BitmapPtr made(FreeImage_Allocate(
+        static_cast<int>(FreeImage_GetWidth(dib)), static_cast<int>(FreeImage_GetHeight(dib)), bpp,
+        masked ? FI_RGBA_RED_MASK : 0, masked ? FI_RGBA_GREEN_MASK : 0,
+        masked ? FI_RGBA_BLUE_MASK : 0));
+    if (made) {
+        FreeImage_CloneMetadata(made.get(), dib);
     }
-    FreeImage_CloneMetadata(grey, dib);
-    RGBQUAD* palette = FreeImage_GetPalette(grey);
-    for (unsigned i = 0; i < 256; ++i) {
-        palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
-    }
-    const unsigned sourceBytes = FreeImage_GetBPP(dib) / 8;
-    for (unsigned y = 0; y < height; ++y) {
-        grey_rows::ToGrey(FreeImage_GetScanLine(dib, static_cast<int>(y)), sourceBytes, width,
-                          FreeImage_GetScanLine(grey, static_cast<int>(y)));
+    return made;
+}
+
+BitmapPtr AllocateGreyLike(FIBITMAP* dib) {
+    BitmapPtr grey = AllocateLike(dib, 8);
+    if (grey) {
+        RGBQUAD* palette = FreeImage_GetPalette(grey.get());
+        for (unsigned i = 0; i < 256; ++i) {
+            palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
+        }
     }
     return grey;
 }
 
-std::unique_ptr<fipWinImage> Adopt(FIBITMAP* dib) {
+// Both copies of a 24 or 32-bit bitmap, with the rows made by our own loops; a 32-bit
+// input's colour copy is the library's clone of it.
+void ConvertTrueColour(FIBITMAP* dib, BitmapPtr& grey, BitmapPtr& color) {
+    const bool is24 = FreeImage_GetBPP(dib) == 24;
+    grey = AllocateGreyLike(dib);
+    color = is24 ? AllocateLike(dib, 32) : BitmapPtr(FreeImage_ConvertTo32Bits(dib));
+    if (!grey || !color) {
+        return;
+    }
+    const unsigned width = FreeImage_GetWidth(dib);
+    const int height = static_cast<int>(FreeImage_GetHeight(dib));
+    const auto convertRows = [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const BYTE* source = FreeImage_GetScanLine(dib, y);
+            true_colour_rows::ToGrey(source, is24 ? 3 : 4, width,
+                                     FreeImage_GetScanLine(grey.get(), y));
+            if (is24) {
+                true_colour_rows::To32Bits(source, width, FreeImage_GetScanLine(color.get(), y));
+            }
+        }
+    };
+    row_bands::ForEachBand(height, row_bands::BandCount(int64_t{width} * height, height),
+                           convertRows);
+}
+
+std::unique_ptr<fipWinImage> Adopt(BitmapPtr dib) {
     auto image = std::make_unique<fipWinImage>(FIT_BITMAP);
-    if (dib != nullptr) {
-        static_cast<fipImage&>(*image) = dib; // the image takes the bitmap over
+    if (dib) {
+        static_cast<fipImage&>(*image) = dib.release(); // the image takes the bitmap over
     }
     return image;
 }
 
 } // namespace
 
-std::unique_ptr<fipWinImage> MakeGreyCopy(const fipWinImage& input) {
-    FIBITMAP* dib = Bitmap(input);
-    if (dib == nullptr) {
-        return Adopt(nullptr);
+WorkingCopies MakeWorkingCopies(const fipWinImage& input) {
+    FIBITMAP* dib = const_cast<fipWinImage&>(input);
+    BitmapPtr grey, color;
+    if (dib != nullptr && IsTrueColour(dib)) {
+        ConvertTrueColour(dib, grey, color);
+    } else if (dib != nullptr) {
+        grey.reset(FreeImage_ConvertToGreyscale(dib));
+        if (grey) {
+            color.reset(FreeImage_ConvertTo32Bits(dib));
+        }
     }
-    return Adopt(IsTrueColour(dib) ? ConvertTrueColourToGrey(dib)
-                                   : FreeImage_ConvertToGreyscale(dib));
-}
-
-std::unique_ptr<fipWinImage> MakeColorCopy(const fipWinImage& input) {
-    FIBITMAP* dib = Bitmap(input);
-    return Adopt(dib == nullptr ? nullptr : FreeImage_ConvertTo32Bits(dib));
+    return WorkingCopies{Adopt(std::move(grey)), Adopt(std::move(color))};
 }

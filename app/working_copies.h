@@ -1,4 +1,4 @@
-// The conversion's two working copies of the input image, each made from it in one pass:
+// The conversion's two working copies of the input image, each made straight from it:
 // the same images as a whole-image copy converted in place, without the copy.
 #pragma once
 
@@ -6,8 +6,13 @@
 
 #include <memory>
 
-// 8 bits per pixel, grey; an empty image when the input cannot be converted.
-std::unique_ptr<fipWinImage> MakeGreyCopy(const fipWinImage& input);
+struct WorkingCopies {
+    std::unique_ptr<fipWinImage> grey;  // 8 bits per pixel
+    std::unique_ptr<fipWinImage> color; // 32 bits per pixel
 
-// 32 bits per pixel; an empty image when the input cannot be converted.
-std::unique_ptr<fipWinImage> MakeColorCopy(const fipWinImage& input);
+    // False when the input could not be converted to either.
+    bool IsComplete() const { return grey->isValid() && color->isValid(); }
+};
+
+// Large 24-bit inputs are converted in bands of rows on several threads.
+WorkingCopies MakeWorkingCopies(const fipWinImage& input);

@@ -4,6 +4,7 @@
 #include "platform/image_view/display_image.h"
 
 #include "platform/image_view/display_rows.h"
+#include "platform/image_view/row_bands.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -70,6 +71,43 @@ uint32_t Average(const BoxSums& sums, uint64_t count) {
     return 0xFF000000u | mean(sums.red) << 16 | mean(sums.green) << 8 | mean(sums.blue);
 }
 
+// The shrunk picture's pixels, taken once: a QImage is not to be touched from several
+// threads, its pixel rows are.
+struct ShrinkTarget {
+    uchar* bits;
+    qsizetype bytesPerLine;
+    int width;
+};
+
+// Output rows [first, last) of the shrunk picture; bands of rows are independent.
+void ShrinkBand(const DisplayRows& rows, const std::vector<int>& columnEdges,
+                const std::vector<int>& rowEdges, int first, int last, ShrinkTarget out) {
+    const int width = out.width;
+    std::vector<uint32_t> buffer(static_cast<size_t>(rows.Width()));
+    ColumnSums columns(buffer.size());
+    std::vector<BoxSums> boxes(static_cast<size_t>(width));
+    for (int y = first; y < last; ++y) {
+        std::fill(boxes.begin(), boxes.end(), BoxSums{});
+        columns.Clear();
+        int summed = 0;
+        for (int sy = rowEdges[y]; sy < rowEdges[y + 1]; ++sy) {
+            columns.Add(rows.RowPixels(sy, buffer.data()));
+            if (++summed == ColumnSums::kMaxColumnRows) {
+                AddColumns(columns, columnEdges, boxes);
+                columns.Clear();
+                summed = 0;
+            }
+        }
+        AddColumns(columns, columnEdges, boxes);
+        auto* target = reinterpret_cast<uint32_t*>(out.bits + out.bytesPerLine * y);
+        const auto boxHeight = static_cast<uint64_t>(rowEdges[y + 1] - rowEdges[y]);
+        for (int x = 0; x < width; ++x) {
+            const auto boxWidth = static_cast<uint64_t>(columnEdges[x + 1] - columnEdges[x]);
+            target[x] = Average(boxes[static_cast<size_t>(x)], boxHeight * boxWidth);
+        }
+    }
+}
+
 } // namespace
 
 QImage MakeShrunkDisplayImage(const fipImage& image, QSize size) {
@@ -85,29 +123,12 @@ QImage MakeShrunkDisplayImage(const fipImage& image, QSize size) {
     }
     const std::vector<int> columnEdges = BoxEdges(rows.Width(), width);
     const std::vector<int> rowEdges = BoxEdges(rows.Height(), height);
-    std::vector<uint32_t> buffer(static_cast<size_t>(rows.Width()));
-    ColumnSums columns(buffer.size());
-    std::vector<BoxSums> boxes(static_cast<size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        std::fill(boxes.begin(), boxes.end(), BoxSums{});
-        columns.Clear();
-        int summed = 0;
-        for (int sy = rowEdges[y]; sy < rowEdges[y + 1]; ++sy) {
-            columns.Add(rows.RowPixels(sy, buffer.data()));
-            if (++summed == ColumnSums::kMaxColumnRows) {
-                AddColumns(columns, columnEdges, boxes);
-                columns.Clear();
-                summed = 0;
-            }
-        }
-        AddColumns(columns, columnEdges, boxes);
-        auto* target = reinterpret_cast<uint32_t*>(out.scanLine(y));
-        const auto boxHeight = static_cast<uint64_t>(rowEdges[y + 1] - rowEdges[y]);
-        for (int x = 0; x < width; ++x) {
-            const auto boxWidth = static_cast<uint64_t>(columnEdges[x + 1] - columnEdges[x]);
-            target[x] = Average(boxes[static_cast<size_t>(x)], boxHeight * boxWidth);
-        }
-    }
+    const ShrinkTarget target{out.bits(), out.bytesPerLine(), width};
+    // Large pictures are shrunk in bands on several threads: the user waits for the repaint.
+    const int bands = row_bands::BandCount(int64_t{rows.Width()} * rows.Height(), height);
+    row_bands::ForEachBand(height, bands, [&](int first, int last) {
+        ShrinkBand(rows, columnEdges, rowEdges, first, last, target);
+    });
     return out;
 }
 

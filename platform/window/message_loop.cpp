@@ -4,6 +4,7 @@
 #include "platform/window/ui_thread.h"
 #include "platform/window/wnd.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
 #include <chrono>
@@ -46,6 +47,19 @@ void Post(const MSG& msg) {
     WakeUiThread();
 }
 
+// The longest an idle PeekMessage waits before it returns.
+constexpr int kIdleWaitMs = 1;
+
+// Handles the events that wait; false when there were none.
+bool ProcessPendingEvents() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return true;
+    }
+    return dispatcher->processEvents(QEventLoop::AllEvents);
+}
+
 } // namespace
 
 namespace window_detail {
@@ -75,10 +89,15 @@ void PostQuitMessage(int nExitCode) {
 
 BOOL PeekMessage(LPMSG lpMsg, HWND, UINT, UINT, UINT wRemoveMsg) {
     const LoopScope scope(LoopKind::Raw);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const bool handledEvents = ProcessPendingEvents();
     AnswerSentCalls();
     MSG msg{};
     if (!TakePosted(&msg, (wRemoveMsg & PM_REMOVE) != 0)) {
+        if (!handledEvents) {
+            // An idle turn: rather than spin, wait a moment for the next call, message or
+            // worker's end, which wake this thread; other events wait no longer than this.
+            WaitForWake(kIdleWaitMs);
+        }
         return FALSE;
     }
     if (lpMsg != nullptr) {

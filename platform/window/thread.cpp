@@ -1,6 +1,8 @@
 // Worker threads that may start suspended, with an exit code that others poll.
 #include "platform/window/thread.h"
 
+#include "platform/window/ui_thread.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -55,9 +57,11 @@ void Run(CWinThread::State* state) {
         state->exitCode.store(result, std::memory_order_release);
         state->thread.detach();
         delete state->owner;
-        return;
+    } else {
+        state->exitCode.store(result, std::memory_order_release);
     }
-    state->exitCode.store(result, std::memory_order_release);
+    // A loop that waits for this thread's end sees it at once.
+    window_detail::WakeUiThread();
 }
 
 } // namespace

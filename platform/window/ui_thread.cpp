@@ -5,21 +5,27 @@
 #include <QSocketNotifier>
 #include <QThread>
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace window_detail {
 
 namespace {
 
+// How often a caller looks for its answer, yielding in between, before it sleeps.
+constexpr int kAnswerSpins = 200;
+
 struct SentCall {
     const std::function<void()>* call;
-    bool done = false;
+    std::atomic<bool> done{false};
 };
 
 // The calls waiting for the user-interface thread; the callers wait on doneSignal.
@@ -69,8 +75,16 @@ void RunOnUiThreadBlocking(const std::function<void()>& call) {
         queue.waiting.push_back(&sent);
     }
     WakeUiThread();
+    // A busy user-interface thread answers within microseconds, sooner than this thread
+    // could be put to sleep and woken again; so look for the answer a while first.
+    for (int spin = 0; spin < kAnswerSpins; ++spin) {
+        if (sent.done.load(std::memory_order_acquire)) {
+            return;
+        }
+        std::this_thread::yield();
+    }
     std::unique_lock lock(queue.mutex);
-    queue.doneSignal.wait(lock, [&] { return sent.done; });
+    queue.doneSignal.wait(lock, [&] { return sent.done.load(std::memory_order_acquire); });
 }
 
 void WatchForWakeUps() {
@@ -88,6 +102,13 @@ void WakeUiThread() {
     [[maybe_unused]] const ssize_t written = write(WakeCounter(), &one, sizeof one);
 }
 
+void WaitForWake(int timeoutMs) {
+    pollfd wake{WakeCounter(), POLLIN, 0};
+    if (wake.fd >= 0) {
+        poll(&wake, 1, timeoutMs);
+    }
+}
+
 void AnswerSentCalls() {
     SentCallQueue& queue = Queue();
     for (;;) {
@@ -103,7 +124,7 @@ void AnswerSentCalls() {
         (*sent->call)();
         {
             std::lock_guard lock(queue.mutex);
-            sent->done = true;
+            sent->done.store(true, std::memory_order_release);
         }
         queue.doneSignal.notify_all();
     }

@@ -16,8 +16,12 @@ void AnswerSentCalls();
 // Has the user-interface thread's event loops watch for wake-ups; called there once a
 // window exists.
 void WatchForWakeUps();
-// Wakes the user-interface thread to answer calls and posted messages.
+// Wakes the user-interface thread to answer calls and posted messages, or to see that a
+// worker has ended.
 void WakeUiThread();
+// Waits until WakeUiThread was called or timeoutMs have passed; returns at once when a
+// wake-up is pending. Leaves the wake-up for the event loops to take.
+void WaitForWake(int timeoutMs);
 // Dispatches posted messages unless the program's own loop is to take them.
 void DispatchPostedMessages();
 

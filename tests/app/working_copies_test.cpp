@@ -44,6 +44,12 @@ void ExpectSameImage(const fipImage& made, const fipImage& expected) {
     EXPECT_EQ(made.getScanWidth(), expected.getScanWidth());
     EXPECT_EQ(std::memcmp(made.getInfoHeader(), expected.getInfoHeader(), sizeof(BITMAPINFOHEADER)),
               0);
+    FIBITMAP* madeBitmap = const_cast<fipImage&>(made);
+    FIBITMAP* expectedBitmap = const_cast<fipImage&>(expected);
+    EXPECT_EQ(FreeImage_GetRedMask(madeBitmap), FreeImage_GetRedMask(expectedBitmap));
+    EXPECT_EQ(FreeImage_GetGreenMask(madeBitmap), FreeImage_GetGreenMask(expectedBitmap));
+    EXPECT_EQ(FreeImage_GetBlueMask(madeBitmap), FreeImage_GetBlueMask(expectedBitmap));
+    EXPECT_EQ(FreeImage_IsTransparent(madeBitmap), FreeImage_IsTransparent(expectedBitmap));
     ASSERT_EQ(made.getPaletteSize(), expected.getPaletteSize());
     if (made.getPaletteSize() > 0) {
         EXPECT_EQ(std::memcmp(made.getPalette(), expected.getPalette(), made.getPaletteSize()), 0);
@@ -52,13 +58,15 @@ void ExpectSameImage(const fipImage& made, const fipImage& expected) {
 }
 
 void ExpectBothCopiesAsConvertedCopies(const fipWinImage& input) {
+    const WorkingCopies copies = MakeWorkingCopies(input);
+    EXPECT_TRUE(copies.IsComplete());
     {
         SCOPED_TRACE("grey");
-        ExpectSameImage(*MakeGreyCopy(input), CopiedThenConverted(input, true));
+        ExpectSameImage(*copies.grey, CopiedThenConverted(input, true));
     }
     {
         SCOPED_TRACE("32 bits");
-        ExpectSameImage(*MakeColorCopy(input), CopiedThenConverted(input, false));
+        ExpectSameImage(*copies.color, CopiedThenConverted(input, false));
     }
 }
 
@@ -81,6 +89,7 @@ fipWinImage AllColours(unsigned bpp) {
     return image;
 }
 
+// Large enough to be converted in bands on several threads.
 TEST(WorkingCopies, EveryColourGivesTheLibrarysGreyAt24And32Bits) {
     for (unsigned bpp : {24u, 32u}) {
         SCOPED_TRACE(bpp);
@@ -155,9 +164,10 @@ TEST(WorkingCopies, OtherDepthsAndPhotographsGiveTheConvertedCopies) {
 }
 
 TEST(WorkingCopies, AnEmptyInputGivesEmptyCopies) {
-    const fipWinImage empty;
-    EXPECT_FALSE(MakeGreyCopy(empty)->isValid());
-    EXPECT_FALSE(MakeColorCopy(empty)->isValid());
+    const WorkingCopies copies = MakeWorkingCopies(fipWinImage());
+    EXPECT_FALSE(copies.IsComplete());
+    EXPECT_FALSE(copies.grey->isValid());
+    EXPECT_FALSE(copies.color->isValid());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <FreeImagePlus.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace image_view {
@@ -133,6 +134,60 @@ TEST(DisplayImage, ShrinkingAWideBoxToOnePixelDoesNotOverflow) {
     fipImage white(FIT_BITMAP, 3, 300, 32);
     std::memset(white.accessPixels(), 0xFF, white.getScanWidth() * white.getHeight());
     EXPECT_EQ(MakeShrunkDisplayImage(white, QSize(1, 1)).pixel(0, 0), qRgb(255, 255, 255));
+}
+
+// Each shrunk pixel as the rounded mean of its box, worked out one box at a time.
+QRgb BoxAverage(const fipImage& image, int x0, int x1, int y0, int y1) {
+    const unsigned bytes = image.getBitsPerPixel() / 8;
+    uint64_t red = 0, green = 0, blue = 0;
+    for (int y = y0; y < y1; ++y) {
+        const BYTE* row = image.getScanLine(image.getHeight() - 1 - static_cast<unsigned>(y));
+        for (int x = x0; x < x1; ++x) {
+            const BYTE* pixel = row + bytes * static_cast<unsigned>(x);
+            red += pixel[FI_RGBA_RED];
+            green += pixel[FI_RGBA_GREEN];
+            blue += pixel[FI_RGBA_BLUE];
+        }
+    }
+    const auto count = static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
+    const auto mean = [count](uint64_t sum) { return static_cast<int>((sum + count / 2) / count); };
+    return qRgb(mean(red), mean(green), mean(blue));
+}
+
+TEST(DisplayImage, LargeImagesShrinkInBandsToTheBoxAverages) {
+    // Large enough to be shrunk in bands; odd sizes so that boxes differ in size.
+    const struct {
+        unsigned width, height, bpp;
+        QSize shrunkTo;
+    } cases[] = {{1601, 1403, 24, QSize(333, 271)}, {2203, 2001, 32, QSize(333, 7)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bpp);
+        fipImage image(FIT_BITMAP, c.width, c.height, c.bpp);
+        unsigned state = 7;
+        for (unsigned y = 0; y < c.height; ++y) {
+            BYTE* line = image.getScanLine(y);
+            for (unsigned i = 0; i < image.getLine(); ++i) {
+                state = state * 1103515245u + 12345u;
+                line[i] = static_cast<BYTE>(state >> 16);
+            }
+        }
+        const QImage shrunk = MakeShrunkDisplayImage(image, c.shrunkTo);
+        ASSERT_EQ(shrunk.size(), c.shrunkTo);
+        const int width = c.shrunkTo.width(), height = c.shrunkTo.height();
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            const int y0 = static_cast<int>(int64_t{y} * c.height / height);
+            const int y1 = static_cast<int>(int64_t{y + 1} * c.height / height);
+            for (int x = 0; x < width; ++x) {
+                const int x0 = static_cast<int>(int64_t{x} * c.width / width);
+                const int x1 = static_cast<int>(int64_t{x + 1} * c.width / width);
+                if (shrunk.pixel(x, y) != BoxAverage(image, x0, x1, y0, y1)) {
+                    ++wrong;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace

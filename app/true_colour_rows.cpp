@@ -1,9 +1,9 @@
-#include "app/grey_rows.h"
+#include "app/true_colour_rows.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace grey_rows {
+namespace true_colour_rows {
 namespace {
 
 constexpr unsigned kBlock = 64;
@@ -46,4 +46,13 @@ void ToGrey(const BYTE* source, unsigned sourceBytes, unsigned width, BYTE* targ
     }
 }
 
-} // namespace grey_rows
+void To32Bits(const BYTE* source, unsigned width, BYTE* target) {
+    for (unsigned x = 0; x < width; ++x, source += 3, target += 4) {
+        target[FI_RGBA_BLUE] = source[FI_RGBA_BLUE];
+        target[FI_RGBA_GREEN] = source[FI_RGBA_GREEN];
+        target[FI_RGBA_RED] = source[FI_RGBA_RED];
+        target[FI_RGBA_ALPHA] = 0xFF;
+    }
+}
+
+} // namespace true_colour_rows
