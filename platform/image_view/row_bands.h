@@ -10,10 +10,10 @@
 
 namespace row_bands {
 
-// One band per million pixels, at most four and no more than processors or rows.
+// One band per million pixels, at most eight and no more than processors or rows.
 inline int BandCount(int64_t pixels, int rows) {
     constexpr int64_t kPixelsPerBand = int64_t{1} << 20;
-    constexpr int kMaxBands = 4;
+    constexpr int kMaxBands = 8;
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const auto bySize = static_cast<int>(std::min<int64_t>(kMaxBands, pixels / kPixelsPerBand));
     return std::clamp(std::min({bySize, processors, rows}), 1, kMaxBands);
