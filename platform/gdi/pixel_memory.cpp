@@ -71,6 +71,10 @@ void Free(void* block) {
 }
 
 void KeepFreedBlocksInHeap() {
+    // One heap for every thread: the conversion's worker allocates and frees the same
+    // large blocks as the user-interface thread, and a heap of its own would map them
+    // afresh on each run.
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
 }

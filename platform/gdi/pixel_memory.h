@@ -15,9 +15,10 @@ void* Allocate(std::size_t size);
 void* AllocateZeroed(std::size_t size);
 void Free(void* block);
 
-// Called once at program start, before any thread: large blocks then come from the heap
-// rather than from mappings of their own, and freed memory stays in the heap for reuse
-// instead of going back to the system. This holds for the image library's blocks too.
+// Called once at program start, before any thread: all threads share one heap, large
+// blocks come from it rather than from mappings of their own, and freed memory stays in
+// it for reuse instead of going back to the system. This holds for the image library's
+// blocks too.
 void KeepFreedBlocksInHeap();
 
 // Called first thing in main: starts the program again, once, with the C library told to

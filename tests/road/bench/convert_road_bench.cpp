@@ -91,7 +91,8 @@ BENCHMARK(BM_ConvertButton)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-    // The program's own main keeps freed image memory in the heap; so does this one.
+    // Timed as the program runs: its heap is in huge pages and keeps freed image memory.
+    pixel_memory::RestartWithHugePageHeap(argv);
     pixel_memory::KeepFreedBlocksInHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
