@@ -142,7 +142,11 @@ LRESULT ProgressMessage(WindowImpl* impl, UINT message, WPARAM wParam, LPARAM lP
         return previous;
     }
     const int previous = std::max(bar->value(), bar->minimum());
+    // As on Windows, the new position is painted with the next paint rather than during
+    // the call: a worker that moves the bar then waits for no painting.
+    bar->setUpdatesEnabled(false);
     bar->setValue(static_cast<int>(wParam));
+    bar->setUpdatesEnabled(true); // schedules that paint
     return previous;
 }
 
