@@ -89,6 +89,9 @@ void PostQuitMessage(int nExitCode) {
 
 BOOL PeekMessage(LPMSG lpMsg, HWND, UINT, UINT, UINT wRemoveMsg) {
     const LoopScope scope(LoopKind::Raw);
+    // Calls sent from other threads come first, as on Windows: their callers wait, while
+    // painting and input can follow.
+    AnswerSentCalls();
     const bool handledEvents = ProcessPendingEvents();
     AnswerSentCalls();
     MSG msg{};
