@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,7 +101,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     AfxEnableControlContainer();
     FreeImage_Initialise(FALSE);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of the engine alone and of the button are interleaved by default, so that
+    // the machine's slow drifts touch both alike; a flag given on the command line wins.
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc + 1); // with argv's closing null
+    args.insert(args.begin() + 1, interleave);
+    int count = argc + 1;
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::remove(PhotoFile().c_str());
