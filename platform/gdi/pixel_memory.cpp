@@ -1,7 +1,6 @@
 #include "platform/gdi/pixel_memory.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,9 +15,6 @@ namespace {
 // allocation's own address is stored just before the block.
 constexpr std::size_t kAlignment = 64;
 
-// Blocks this large ask for huge pages: first touches then fault in 2 MiB at a time.
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-
 // The C library's setting that backs the heap with huge pages, read when a process starts.
 constexpr char kTunables[] = "GLIBC_TUNABLES";
 constexpr char kHugePageHeap[] = "glibc.malloc.hugetlb";
@@ -28,15 +24,6 @@ constexpr int kKeptHeapBytes = 512 << 20;
 
 void*& OwnerSlot(void* block) {
     return *reinterpret_cast<void**>(static_cast<unsigned char*>(block) - sizeof(void*));
-}
-
-void AskForHugePages(void* block, std::size_t size) {
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
-    const std::uintptr_t end = (start + size) / kHugePage * kHugePage;
-    if (first < end) {
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-    }
 }
 
 } // namespace
@@ -52,7 +39,6 @@ void* Allocate(std::size_t size) {
     const auto address = reinterpret_cast<std::uintptr_t>(owner) + kAlignment;
     void* block = reinterpret_cast<void*>(address - address % kAlignment);
     OwnerSlot(block) = owner;
-    AskForHugePages(block, size);
     return block;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Sizes on both sides of the huge-page marking, and odd ones.
+// Small, page-sized, large and odd sizes.
 const std::size_t kSizes[] = {1, 63, 4096, (std::size_t{2} << 20) - 1, (std::size_t{5} << 20) + 17};
 
 TEST(PixelMemory, BlocksAreAlignedWritableAndZeroedWhenAsked) {
