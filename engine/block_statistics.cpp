@@ -12,7 +12,8 @@ namespace {
 constexpr double kOneOver255 = 0.00392156862745098;
 
 // Sums of each of the four bytes of the block's pixels (blue, green, red, unused), as
-// unsigned 32-bit sums. All four are summed side by side, two pixels at a time.
+// unsigned 32-bit sums. All four are summed side by side in 16-bit lanes, four pixels at a
+// time, and moved into 32-bit sums before a lane can overflow.
 void SumChannels(const BYTE* pColor, int nPitch, int nLeft, int nTop, int nRight, int nBottom,
                  DWORD* sums) {
     const __m128i zero = _mm_setzero_si128();
@@ -25,18 +26,27 @@ void SumChannels(const BYTE* pColor, int nPitch, int nLeft, int nTop, int nRight
         partial = zero;
         added = 0;
     };
-    const int pairs = (nRight - nLeft) / 2;
+    const int width = nRight - nLeft;
     for (int y = nTop; y < nBottom; ++y) {
         const BYTE* pPixel = pColor + static_cast<long>(y) * nPitch + 4 * nLeft;
-        for (int pair = 0; pair < pairs; ++pair, pPixel += 8) {
-            partial = _mm_add_epi16(
-                partial,
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pPixel)), zero));
-            if (++added == 256) {
+        int left = width;
+        for (; left >= 4; left -= 4, pPixel += 16) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPixel));
+            partial = _mm_add_epi16(partial, _mm_add_epi16(_mm_unpacklo_epi8(four, zero),
+                                                           _mm_unpackhi_epi8(four, zero)));
+            if ((added += 2) >= 256) {
                 flush();
             }
         }
-        if ((nRight - nLeft) % 2 != 0) {
+        for (; left >= 2; left -= 2, pPixel += 8) {
+            partial = _mm_add_epi16(
+                partial,
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pPixel)), zero));
+            if (++added >= 256) {
+                flush();
+            }
+        }
+        if (left != 0) {
             std::int32_t last;
             std::memcpy(&last, pPixel, 4);
             total = _mm_add_epi32(

@@ -1,10 +1,8 @@
 #include "engine/cell_matcher.h"
+#include "engine/block_gather.h"
 #include "engine/glyph_set.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -12,24 +10,8 @@ namespace {
 // a signed lane; beyond it every score goes through the full formula.
 constexpr int kSignedSumPixels = 33025;
 
-// Sum and sum of squares of length bytes (a multiple of 16), as unsigned 32-bit sums.
-void SumAndSquares(const BYTE* bytes, int length, DWORD& sum, DWORD& sumSquares) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i sums = zero;
-    __m128i squares = zero;
-    for (int i = 0; i < length; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
-        const __m128i low = _mm_unpacklo_epi8(v, zero);
-        const __m128i high = _mm_unpackhi_epi8(v, zero);
-        squares = _mm_add_epi32(squares, _mm_madd_epi16(low, low));
-        squares = _mm_add_epi32(squares, _mm_madd_epi16(high, high));
-    }
-    sums = _mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums));
-    sum = static_cast<DWORD>(_mm_cvtsi128_si32(sums));
-    squares = _mm_add_epi32(squares, _mm_shuffle_epi32(squares, 0x4E));
-    squares = _mm_add_epi32(squares, _mm_shuffle_epi32(squares, 0xB1));
-    sumSquares = static_cast<DWORD>(_mm_cvtsi128_si32(squares));
+bool FormulaApplies(const BlockMoments& moments) {
+    return moments.sum != 0 && moments.variance > 0.0;
 }
 
 } // namespace
@@ -44,14 +26,7 @@ CCellMatcher::CCellMatcher(const BYTE* pSelection, const CGlyphSet& glyphSet,
         }
     }
     for (SizeClass& sizeClass : m_classes) {
-        sizeClass.bank.Finish();
-        const size_t padded = static_cast<size_t>(sizeClass.bank.groups) * match_kernels::kLanes;
-        sizeClass.scores.assign(padded, -std::numeric_limits<float>::infinity());
-        // The kernels read whole groups; glyphs beyond the last one score NaN.
-        sizeClass.means.resize(padded, 0.0);
-        sizeClass.roots.resize(padded, std::numeric_limits<double>::quiet_NaN());
-        sizeClass.block.assign(sizeClass.bank.rowStride, 0);
-        m_products.resize(std::max(m_products.size(), padded));
+        PadClass(sizeClass);
     }
 }
 
@@ -78,44 +53,105 @@ void CCellMatcher::AddCandidate(int code, const CGlyphSet& glyphSet) {
     sizeClass.codes.push_back(code);
     sizeClass.moments.push_back(moments);
     sizeClass.means.push_back(moments.mean);
-    const bool regular = pBits != nullptr && moments.sum != 0 && moments.variance > 0.0;
+    const bool regular = pBits != nullptr && FormulaApplies(moments);
     // Glyphs the formula does not apply to score NaN in the kernels, then their own score.
     sizeClass.roots.push_back(regular ? moments.root : std::numeric_limits<double>::quiet_NaN());
+    sizeClass.floatSide.Add(moments.mean, moments.root, regular);
     if (pBits == nullptr) {
         sizeClass.missing.push_back(index);
-    } else if (moments.sum == 0 || !(moments.variance > 0.0)) {
+    } else if (!regular) {
         sizeClass.irregular.push_back(index);
     }
 }
 
-CCellMatcher::Choice CCellMatcher::BestOfClass(SizeClass& sizeClass, const BYTE* pGrey, int nPitch,
-                                               int x, int y) {
-    const int width = sizeClass.width;
-    const int height = sizeClass.height;
-    const int pixels = width * height;
-    const int count = static_cast<int>(sizeClass.codes.size());
+// The kernels read whole groups; glyphs beyond the last one score NaN.
+void CCellMatcher::PadClass(SizeClass& sizeClass) {
+    sizeClass.bank.Finish();
+    const size_t padded = sizeClass.Padded();
+    sizeClass.scores.assign(padded, -std::numeric_limits<float>::infinity());
+    sizeClass.highs.assign(padded, 0.0f);
+    sizeClass.means.resize(padded, 0.0);
+    sizeClass.roots.resize(padded, std::numeric_limits<double>::quiet_NaN());
+    sizeClass.floatSide.Pad(padded);
+    sizeClass.blocks.assign(static_cast<size_t>(kBatch) * sizeClass.bank.rowStride, 0);
+    sizeClass.products.assign(kBatch * padded, 0);
+    sizeClass.marks.assign(static_cast<size_t>(kBatch) * sizeClass.bank.groups, 0);
+}
 
-    // The block, gathered row after row like a glyph copy; its zero padding stays.
-    BYTE* block = sizeClass.block.data();
-    const BYTE* pRow = pGrey + static_cast<long>(y) * nPitch + x;
-    if (width == 4) {
-        // The common narrow cell: one word per row.
-        for (int j = 0; j < height; ++j, pRow += nPitch) {
-            std::memcpy(block + 4 * j, pRow, 4);
-        }
-    } else {
-        for (int j = 0; j < height; ++j, pRow += nPitch) {
-            std::memcpy(block + j * width, pRow, width);
+bool CCellMatcher::UsesShortlist(const SizeClass& sizeClass, const BlockMoments& image) const {
+    return m_kernels.shortlist != nullptr && FormulaApplies(image) &&
+           sizeClass.Pixels() <= kSignedSumPixels;
+}
+
+void CCellMatcher::ScoreBatch(SizeClass& sizeClass, const BYTE* pGrey, int nPitch, int x, int y,
+                              int step, int count) {
+    const BYTE* pTopLeft = pGrey + static_cast<long>(y) * nPitch + x;
+    for (int i = 0; i < count; ++i) {
+        sizeClass.images[i] =
+            GatherBlock(pTopLeft + i * step, nPitch, sizeClass.width, sizeClass.height,
+                        sizeClass.bank.rowStride, sizeClass.Block(i));
+    }
+    for (int i = 0; i < count; ++i) {
+        m_kernels.dot(sizeClass.Block(i), sizeClass.bank, sizeClass.Products(i));
+    }
+    const float inversePixels = static_cast<float>(1.0 / sizeClass.Pixels());
+    for (int i = 0; i < count; ++i) {
+        const BlockMoments& image = sizeClass.images[i];
+        if (UsesShortlist(sizeClass, image)) {
+            const match_kernels::FloatBlockSide side{inversePixels, static_cast<float>(image.mean)};
+            m_kernels.shortlist(sizeClass.Products(i), sizeClass.bank.groups, side,
+                                sizeClass.floatSide, sizeClass.highs.data(), sizeClass.Marks(i));
         }
     }
-    DWORD sum, sumSquares;
-    SumAndSquares(block, sizeClass.bank.rowStride, sum, sumSquares);
-    const BlockMoments image = MomentsFromSums(sum, sumSquares, pixels);
-    std::uint32_t* products = m_products.data();
-    m_kernels.dot(block, sizeClass.bank, products);
+}
 
+CCellMatcher::Choice CCellMatcher::BestOfCell(SizeClass& sizeClass, int i) {
+    return UsesShortlist(sizeClass, sizeClass.images[i]) ? BestOfShortlist(sizeClass, i)
+                                                         : BestOfAll(sizeClass, i);
+}
+
+// Exact scores for the glyphs the estimate kept and for those it leaves to their own
+// formula; the highest wins, the lowest index among equal ones.
+CCellMatcher::Choice CCellMatcher::BestOfShortlist(SizeClass& sizeClass, int i) {
+    const BlockMoments& image = sizeClass.images[i];
+    const std::uint32_t* products = sizeClass.Products(i);
+    const std::uint16_t* marks = sizeClass.Marks(i);
+    const int pixels = sizeClass.Pixels();
+    const match_kernels::BlockSide side{static_cast<double>(pixels), image.mean, image.root};
+    int best = -1;
+    float bestScore = 0.0f;
+    const auto consider = [&](int g, float score) {
+        if (best < 0 || score > bestScore || (score == bestScore && g < best)) {
+            best = g;
+            bestScore = score;
+        }
+    };
+    for (int group = 0; group < sizeClass.bank.groups; ++group) {
+        for (unsigned left = marks[group]; left != 0; left &= left - 1) {
+            const int g = group * match_kernels::kLanes + __builtin_ctz(left);
+            consider(g, match_kernels::ExactScore(products[g], side, sizeClass.means[g],
+                                                  sizeClass.roots[g]));
+        }
+    }
+    for (int g : sizeClass.irregular) {
+        consider(g, static_cast<float>(
+                        CorrelationFromMoments(image, sizeClass.moments[g], products[g], pixels)));
+    }
+    for (int g : sizeClass.missing) {
+        consider(g, -1.0f);
+    }
+    return {sizeClass.codes[best], bestScore};
+}
+
+// Every glyph scored exactly, for kernel sets without the estimate and for blocks the
+// formula does not apply to.
+CCellMatcher::Choice CCellMatcher::BestOfAll(SizeClass& sizeClass, int i) {
+    const BlockMoments& image = sizeClass.images[i];
+    const std::uint32_t* products = sizeClass.Products(i);
+    const int pixels = sizeClass.Pixels();
+    const int count = static_cast<int>(sizeClass.codes.size());
     float* scores = sizeClass.scores.data();
-    if (image.sum != 0 && image.variance > 0.0 && pixels <= kSignedSumPixels) {
+    if (FormulaApplies(image) && pixels <= kSignedSumPixels) {
         const match_kernels::BlockSide side{static_cast<double>(pixels), image.mean, image.root};
         float top = m_kernels.scoreWithTop(products, count, side, sizeClass.means.data(),
                                            sizeClass.roots.data(), scores);
@@ -130,11 +166,10 @@ CCellMatcher::Choice CCellMatcher::BestOfClass(SizeClass& sizeClass, const BYTE*
         }
         const int best = m_kernels.firstOf(scores, count, top);
         return {sizeClass.codes[best], scores[best]};
-    } else {
-        for (int g = 0; g < count; ++g) {
-            scores[g] = static_cast<float>(
-                CorrelationFromMoments(image, sizeClass.moments[g], products[g], pixels));
-        }
+    }
+    for (int g = 0; g < count; ++g) {
+        scores[g] = static_cast<float>(
+            CorrelationFromMoments(image, sizeClass.moments[g], products[g], pixels));
     }
     for (int g : sizeClass.missing) {
         scores[g] = -1.0f;
@@ -150,7 +185,8 @@ int CCellMatcher::Match(const BYTE* pGrey, int nPitch, int nWidth, int nHeight, 
         if (x + sizeClass.width > nWidth || y + sizeClass.height > nHeight) {
             continue;
         }
-        const Choice choice = BestOfClass(sizeClass, pGrey, nPitch, x, y);
+        ScoreBatch(sizeClass, pGrey, nPitch, x, y, 0, 1);
+        const Choice choice = BestOfCell(sizeClass, 0);
         // Equal scores go to the lower code.
         if (best.code < 0 || choice.score > best.score ||
             (choice.score == best.score && choice.code < best.code)) {
@@ -158,4 +194,29 @@ int CCellMatcher::Match(const BYTE* pGrey, int nPitch, int nWidth, int nHeight, 
         }
     }
     return best.code >= 0 && static_cast<double>(best.score) > threshold ? best.code : -1;
+}
+
+void CCellMatcher::MatchRun(const BYTE* pGrey, int nPitch, int nWidth, int nHeight, int x, int y,
+                            int step, int count, double threshold, int* pCodes) {
+    if (count <= 0) {
+        return;
+    }
+    const bool oneClassFits = m_classes.size() == 1 &&
+                              x + (count - 1) * step + m_classes[0].width <= nWidth &&
+                              y + m_classes[0].height <= nHeight;
+    if (!oneClassFits) {
+        for (int i = 0; i < count; ++i) {
+            pCodes[i] = Match(pGrey, nPitch, nWidth, nHeight, x + i * step, y, threshold);
+        }
+        return;
+    }
+    SizeClass& sizeClass = m_classes[0];
+    for (int start = 0; start < count; start += kBatch) {
+        const int cells = std::min(kBatch, count - start);
+        ScoreBatch(sizeClass, pGrey, nPitch, x + start * step, y, step, cells);
+        for (int i = 0; i < cells; ++i) {
+            const Choice choice = BestOfCell(sizeClass, i);
+            pCodes[start + i] = static_cast<double>(choice.score) > threshold ? choice.code : -1;
+        }
+    }
 }

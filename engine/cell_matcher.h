@@ -7,6 +7,7 @@
 #include "engine/block_statistics.h"
 #include "engine/match_kernels.h"
 
+#include <cstdint>
 #include <vector>
 
 class CGlyphSet;
@@ -26,9 +27,17 @@ public:
     int Match(const BYTE* pGrey, int nPitch, int nWidth, int nHeight, int x, int y,
               double threshold);
 
+    // Match for count cells side by side, cell i at (x + i x step, y), into pCodes[i].
+    // Cells are taken a batch at a time, each step for the whole batch, so that the
+    // processor overlaps the work of neighbouring cells.
+    void MatchRun(const BYTE* pGrey, int nPitch, int nWidth, int nHeight, int x, int y, int step,
+                  int count, double threshold, int* pCodes);
+
     bool HasCandidates() const { return !m_classes.empty(); }
 
 private:
+    static constexpr int kBatch = 16;
+
     // Candidates whose glyphs share one size, in ascending code order.
     struct SizeClass {
         SizeClass(int w, int h) : width(w), height(h), bank(w * h) {}
@@ -39,10 +48,25 @@ private:
         std::vector<BlockMoments> moments;
         std::vector<double> means;
         std::vector<double> roots;
+        match_kernels::FloatGlyphSide floatSide;
         std::vector<int> irregular; // flat or empty glyphs: the full formula applies
         std::vector<int> missing;   // glyphs without a pixel copy: they score -1.0
         std::vector<float> scores;  // one per glyph, padded to whole groups with -inf
-        std::vector<BYTE> block;    // the cell's pixels like a glyph copy, zero padded
+        std::vector<float> highs;   // the estimate's scratch
+        // Per cell of a batch: the cell's pixels like a glyph copy (zero padded), its
+        // products with every glyph and the estimate's marks.
+        std::vector<BYTE> blocks;
+        std::vector<std::uint32_t> products;
+        std::vector<std::uint16_t> marks;
+        BlockMoments images[kBatch];
+
+        int Pixels() const { return width * height; }
+        int Padded() const { return bank.groups * match_kernels::kLanes; }
+        BYTE* Block(int i) { return blocks.data() + static_cast<size_t>(i) * bank.rowStride; }
+        std::uint32_t* Products(int i) {
+            return products.data() + static_cast<size_t>(i) * Padded();
+        }
+        std::uint16_t* Marks(int i) { return marks.data() + static_cast<size_t>(i) * bank.groups; }
     };
     struct Choice {
         int code;
@@ -50,9 +74,15 @@ private:
     };
 
     void AddCandidate(int code, const CGlyphSet& glyphSet);
-    Choice BestOfClass(SizeClass& sizeClass, const BYTE* pGrey, int nPitch, int x, int y);
+    void PadClass(SizeClass& sizeClass);
+    bool UsesShortlist(const SizeClass& sizeClass, const BlockMoments& image) const;
+    // The batch steps for cells 0 to count - 1 of the batch.
+    void ScoreBatch(SizeClass& sizeClass, const BYTE* pGrey, int nPitch, int x, int y, int step,
+                    int count);
+    Choice BestOfCell(SizeClass& sizeClass, int i);
+    Choice BestOfShortlist(SizeClass& sizeClass, int i);
+    Choice BestOfAll(SizeClass& sizeClass, int i);
 
     std::vector<SizeClass> m_classes;
     match_kernels::Kernels m_kernels;
-    std::vector<std::uint32_t> m_products;
 };

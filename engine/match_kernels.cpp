@@ -2,6 +2,7 @@
 #include "engine/match_kernels_formula.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace match_kernels {
 
@@ -32,6 +33,20 @@ void GlyphBank::Finish() {
     }
 }
 
+void FloatGlyphSide::Add(double mean, double root, bool regular) {
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    means.push_back(static_cast<float>(mean));
+    inverseRoots.push_back(regular ? static_cast<float>(1.0 / root) : none);
+    boundScales.push_back(regular ? static_cast<float>(kBoundFactor / root) : none);
+}
+
+void FloatGlyphSide::Pad(std::size_t padded) {
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    means.resize(padded, 0.0f);
+    inverseRoots.resize(padded, none);
+    boundScales.resize(padded, none);
+}
+
 namespace {
 
 void DotScalar(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
@@ -58,7 +73,7 @@ int FirstMaxScalar(const float* scores, int count) {
 } // namespace
 
 Kernels ScalarKernels() {
-    return {DotScalar, ScoreFormulaWithTop, FirstOfScalar, FirstMaxScalar};
+    return {DotScalar, ScoreFormulaWithTop, FirstOfScalar, FirstMaxScalar, nullptr};
 }
 
 bool HasAvx2() {

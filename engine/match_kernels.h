@@ -4,6 +4,7 @@
 // same results.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,36 @@ struct BlockSide {
     double root;
 };
 
+// The score of one glyph the formula applies to, as the correlation gives it: the same
+// double operations in the same order.
+inline float ExactScore(std::uint32_t product, const BlockSide& block, double mean, double root) {
+    const double sum = static_cast<std::int32_t>(product);
+    return static_cast<float>((sum / block.pixels - block.mean * mean) / (root * block.root));
+}
+
+// What the single-precision estimate needs of the image block.
+struct FloatBlockSide {
+    float inversePixels; // 1 / pixels
+    float mean;
+};
+
+// The glyph side of the estimate, one entry per glyph padded to whole groups. A glyph's
+// exact score times the block's root lies within its bound of its estimate.
+struct FloatGlyphSide {
+    std::vector<float> means;
+    std::vector<float> inverseRoots; // NaN where the formula does not apply
+    std::vector<float> boundScales;  // kBoundFactor / root; NaN likewise
+
+    // The next glyph; regular when the formula applies to it (root above 0).
+    void Add(double mean, double root, bool regular);
+    // Glyphs beyond the last one, up to padded, count as ones the formula does not apply to.
+    void Pad(std::size_t padded);
+};
+
+// Bound on the estimate's error relative to the size of its terms: 32 float roundings,
+// about four times what the eight roundings in the estimate and its bound can add up to.
+constexpr float kBoundFactor = 0x1p-19f;
+
 struct Kernels {
     // sums: groups x kLanes entries; block: rowStride bytes, zero padded.
     void (*dot)(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums);
@@ -49,6 +80,12 @@ struct Kernels {
     int (*firstOf)(const float* scores, int count, float top);
     // Index of the first of the highest scores; scores padded to whole groups with -inf.
     int (*firstMax)(const float* scores, int count);
+    // Estimates every glyph's score in single precision and marks, one 16-bit mask per
+    // group, each glyph whose exact score may be the highest or round to the same float as
+    // it. Only glyphs the formula applies to are marked; products below 2^31; scratch holds
+    // groups x kLanes floats. Null in sets without it: they score every glyph exactly.
+    void (*shortlist)(const std::uint32_t* products, int groups, const FloatBlockSide& block,
+                      const FloatGlyphSide& glyphs, float* scratch, std::uint16_t* masks);
 };
 
 Kernels ScalarKernels();

@@ -95,7 +95,7 @@ int FirstMaxAvx2(const float* scores, int count) {
 }
 
 Kernels Avx2Kernels() {
-    return {Dot, ScoreFormulaWithTop, FirstOfScalar, FirstMax};
+    return {Dot, ScoreFormulaWithTop, FirstOfScalar, FirstMax, nullptr};
 }
 
 } // namespace match_kernels

@@ -5,6 +5,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -12,18 +14,44 @@ namespace match_kernels {
 namespace {
 
 // Glyph bytes of at most 64 (so they read as signed): one dot-product instruction adds the
-// four products of a broadcast quad of block bytes with a quad of each of 16 glyphs.
+// four products of a broadcast quad of block bytes with a quad of each of 16 glyphs. N
+// groups side by side share each broadcast and keep N sums in flight.
+template <int N>
+void DotGroups(const std::uint8_t* block, const __m512i* glyphs, int quads, std::uint32_t* sums) {
+    __m512i total[N];
+    for (int k = 0; k < N; ++k) {
+        total[k] = _mm512_setzero_si512();
+    }
+    for (int t = 0; t < quads; ++t) {
+        std::int32_t quad;
+        std::memcpy(&quad, block + 4 * t, 4);
+        const __m512i broadcast = _mm512_set1_epi32(quad);
+        for (int k = 0; k < N; ++k) {
+            total[k] = _mm512_dpbusd_epi32(total[k], broadcast,
+                                           _mm512_loadu_si512(glyphs + k * quads + t));
+        }
+    }
+    for (int k = 0; k < N; ++k) {
+        _mm512_storeu_si512(sums + k * kLanes, total[k]);
+    }
+}
+
 void DotNarrow(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
     const auto* glyphs = reinterpret_cast<const __m512i*>(bank.interleaved.data());
-    for (int group = 0; group < bank.groups; ++group) {
-        __m512i total = _mm512_setzero_si512();
-        for (int t = 0; t < bank.quads; ++t) {
-            std::int32_t quad;
-            std::memcpy(&quad, block + 4 * t, 4);
-            total =
-                _mm512_dpbusd_epi32(total, _mm512_set1_epi32(quad), _mm512_loadu_si512(glyphs++));
-        }
-        _mm512_storeu_si512(sums + group * kLanes, total);
+    const int quads = bank.quads;
+    int group = 0;
+    for (; bank.groups - group >= 3; group += 3) {
+        DotGroups<3>(block, glyphs + group * quads, quads, sums + group * kLanes);
+    }
+    switch (bank.groups - group) {
+    case 2:
+        DotGroups<2>(block, glyphs + group * quads, quads, sums + group * kLanes);
+        break;
+    case 1:
+        DotGroups<1>(block, glyphs + group * quads, quads, sums + group * kLanes);
+        break;
+    default:
+        break;
     }
 }
 
@@ -70,6 +98,56 @@ int FirstOf(const float* scores, int count, float top) {
     return 0;
 }
 
+// The masked forms of these intrinsics, with every lane set, keep GCC 12's headers from
+// warning about their undefined pass-through operand.
+constexpr __mmask16 kAll = 0xFFFF;
+
+float Highest(__m512 values) {
+    const __m256 upper = _mm512_maskz_extractf32x8_ps(0xFF, values, 1);
+    const __m256 lower = _mm512_maskz_extractf32x8_ps(0xFF, values, 0);
+    __m256 eight = _mm256_max_ps(lower, upper);
+    __m128 half = _mm_max_ps(_mm256_castps256_ps128(eight), _mm256_extractf128_ps(eight, 1));
+    half = _mm_max_ps(half, _mm_movehl_ps(half, half));
+    half = _mm_max_ss(half, _mm_shuffle_ps(half, half, 1));
+    return _mm_cvtss_f32(half);
+}
+
+// Per glyph, with s = products / pixels and m = the block's mean times the glyph's:
+// estimate = (s - m) / root and bound = (s + m) x kBoundFactor / root. The highest score
+// times the block's root is at least the highest estimate less its bound; a glyph is kept
+// when its estimate plus its bound reaches that, less a margin for scores that round to
+// the same float.
+void Shortlist(const std::uint32_t* products, int groups, const FloatBlockSide& block,
+               const FloatGlyphSide& glyphs, float* highs, std::uint16_t* masks) {
+    const __m512 inversePixels = _mm512_set1_ps(block.inversePixels);
+    const __m512 meanI = _mm512_set1_ps(block.mean);
+    __m512 lowTop = _mm512_set1_ps(-std::numeric_limits<float>::infinity());
+    __m512 highTop = lowTop;
+    for (int g = 0; g < groups; ++g) {
+        const int at = g * kLanes;
+        const __m512 share = _mm512_mul_ps(
+            _mm512_maskz_cvtepi32_ps(kAll, _mm512_loadu_si512(products + at)), inversePixels);
+        const __m512 meanG = _mm512_loadu_ps(glyphs.means.data() + at);
+        const __m512 estimate = _mm512_mul_ps(_mm512_fnmadd_ps(meanI, meanG, share),
+                                              _mm512_loadu_ps(glyphs.inverseRoots.data() + at));
+        const __m512 bound = _mm512_mul_ps(_mm512_fmadd_ps(meanI, meanG, share),
+                                           _mm512_loadu_ps(glyphs.boundScales.data() + at));
+        const __m512 high = _mm512_add_ps(estimate, bound);
+        _mm512_storeu_ps(highs + at, high);
+        // A NaN in the first operand gives the second: NaN glyphs never count.
+        lowTop = _mm512_maskz_max_ps(kAll, _mm512_sub_ps(estimate, bound), lowTop);
+        highTop = _mm512_maskz_max_ps(kAll, high, highTop);
+    }
+    const float low = Highest(lowTop);
+    const float high = Highest(highTop);
+    // Floats that round from the same double lie within 2^-23 of their size of each other.
+    const float margin = 0x1p-20f * std::max(std::fabs(low), std::fabs(high)) + 1e-30f;
+    const __m512 threshold = _mm512_set1_ps(low - margin);
+    for (int g = 0; g < groups; ++g) {
+        masks[g] = _mm512_cmp_ps_mask(_mm512_loadu_ps(highs + g * kLanes), threshold, _CMP_GE_OQ);
+    }
+}
+
 void Dot(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
     if (bank.narrow) {
         DotNarrow(block, bank, sums);
@@ -81,7 +159,7 @@ void Dot(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) 
 } // namespace
 
 Kernels Avx512Kernels() {
-    return {Dot, ScoreWithTop, FirstOf, FirstMaxAvx2};
+    return {Dot, ScoreWithTop, FirstOf, FirstMaxAvx2, Shortlist};
 }
 
 } // namespace match_kernels

@@ -12,12 +12,8 @@ namespace {
 
 inline void ScoreFormula(const std::uint32_t* products, int count, const BlockSide& block,
                          const double* means, const double* roots, float* scores) {
-    const double n = block.pixels;
-    const double meanI = block.mean;
-    const double rootI = block.root;
     for (int g = 0; g < count; ++g) {
-        const double product = static_cast<std::int32_t>(products[g]);
-        scores[g] = static_cast<float>((product / n - meanI * means[g]) / (roots[g] * rootI));
+        scores[g] = ExactScore(products[g], block, means[g], roots[g]);
     }
 }
 

@@ -13,6 +13,21 @@ void SetCellGeometry(ConversionJob& job) {
     job.nRows = hasCells ? job.nHeight / job.nCellHeight : 0;
 }
 
+namespace {
+
+// The buffers are read a block at a time across many rows at once, a pattern the
+// processor's own prefetching follows poorly: ask for the rows' bytes a little ahead.
+constexpr int kPrefetchDistance = 512;
+
+void PrefetchAhead(const BYTE* pBuffer, int nPitch, int byteOffset, int y, int rows) {
+    const BYTE* pAhead = pBuffer + static_cast<long>(y) * nPitch + byteOffset + kPrefetchDistance;
+    for (int j = 0; j < rows; ++j, pAhead += nPitch) {
+        __builtin_prefetch(pAhead);
+    }
+}
+
+} // namespace
+
 void RunMatchingPass(const ConversionJob& job, int* pMatchGrid, DWORD* pColorGrid,
                      const ProgressReporter& report) {
     if (job.nCols == 0 || job.nRows == 0) {
@@ -22,16 +37,16 @@ void RunMatchingPass(const ConversionJob& job, int* pMatchGrid, DWORD* pColorGri
     const int cw = job.nCellWidth;
     const int ch = job.nCellHeight;
     for (int r = 0; r < job.nRows; ++r) {
+        const int y = r * ch;
         for (int c = 0; c < job.nCols; ++c) {
-            const int k = r * job.nCols + c;
             const int x = c * cw;
-            const int y = r * ch;
+            PrefetchAhead(job.pColor, job.nColorPitch, 4 * x, y, ch);
             BlockAverageColor(job.pColor, job.nColorPitch, job.nHeight, x, y, x + cw, y + ch,
-                              &pColorGrid[k]);
-            if (matcher.HasCandidates()) {
-                pMatchGrid[k] = matcher.Match(job.pGrey, job.nGreyPitch, job.nWidth, job.nHeight, x,
-                                              y, job.threshold);
-            }
+                              &pColorGrid[r * job.nCols + c]);
+        }
+        if (matcher.HasCandidates()) {
+            matcher.MatchRun(job.pGrey, job.nGreyPitch, job.nWidth, job.nHeight, 0, y, cw,
+                             job.nCols, job.threshold, &pMatchGrid[r * job.nCols]);
         }
         const double reached = static_cast<double>((r + 1) * ch) / job.nHeight;
         if (report(static_cast<float>(reached * 0.5))) {

@@ -136,6 +136,49 @@ TEST_P(CellMatcherKernels, ChooseLikeTheReferenceWithFlatMissingAndTwinGlyphs) {
     glyphs.m_pGlyphBits['D'] = missing;
 }
 
+// Scores that differ in the last bits of a double, or round to the same float: glyphs
+// that differ from each other by one pixel, against noisy, nearly flat and two-level
+// blocks.
+TEST_P(CellMatcherKernels, ChooseLikeTheReferenceAmongNearTwins) {
+    CGlyphSet glyphs;
+    glyphs.Build(6);
+    const int pixels = glyphs.m_nGlyphWidth['a'] * glyphs.m_nGlyphHeight['a'];
+    const BYTE ink = 0;
+    const BYTE paper = glyphs.m_pGlyphBits[' '][0];
+    for (int code = 'b'; code <= 'p'; ++code) {
+        ASSERT_EQ(glyphs.m_nGlyphWidth[code] * glyphs.m_nGlyphHeight[code], pixels);
+        std::copy_n(glyphs.m_pGlyphBits['a'], pixels, glyphs.m_pGlyphBits[code]);
+        BYTE& flipped = glyphs.m_pGlyphBits[code][(code - 'a') % pixels];
+        flipped = flipped == ink ? paper : ink;
+    }
+    const int cw = glyphs.m_nGlyphWidth[' '];
+    const int ch = glyphs.m_nGlyphHeight[' '];
+    fipImage image(FIT_BITMAP, 120 * cw, 60 * ch, 8);
+    unsigned seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (unsigned y = 0; y < image.getHeight(); ++y) {
+        BYTE* row = image.getScanLine(y);
+        for (unsigned x = 0; x < image.getWidth(); ++x) {
+            switch ((x / cw + y / ch) % 3) {
+            case 0:
+                row[x] = static_cast<BYTE>(next());
+                break;
+            case 1:
+                row[x] = static_cast<BYTE>(200 + next() % 2);
+                break;
+            default:
+                row[x] = next() % 2 != 0 ? 30 : 220;
+                break;
+            }
+        }
+    }
+    const TopDownCopy grey = CopyTopDown(&image, 8);
+    const Selection all;
+    for (double threshold : {0.0, 0.3}) {
+        ExpectSameChoices(grey, glyphs, all.table, threshold, GetParam().make());
+    }
+}
+
 TEST(CellMatcher, TiesGoToTheLowestCode) {
     CGlyphSet glyphs;
     glyphs.Build(9);
