@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kOneOver255 = 0.00392156862745098;
-
 // Sums of each of the four bytes of the block's pixels (blue, green, red, unused), as
 // unsigned 32-bit sums. All four are summed side by side in 16-bit lanes, four pixels at a
 // time, and moved into 32-bit sums before a lane can overflow.
@@ -78,7 +76,7 @@ double CorrelationFromMoments(const BlockMoments& image, const BlockMoments& gly
     }
     if (!(image.variance > 0.0) || !(glyph.variance > 0.0)) {
         // A flat block or glyph has no correlation; compare the means instead.
-        return 1.0 - (image.mean - glyph.mean) * kOneOver255;
+        return FlatCorrelation(image.mean, glyph.mean);
     }
     return (sumIG / static_cast<double>(nPixels) - image.mean * glyph.mean) /
            (glyph.root * image.root);

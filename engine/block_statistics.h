@@ -24,6 +24,13 @@ BlockMoments MomentsFromSums(DWORD sum, DWORD sumSquares, int nPixels);
 
 // The score of a glyph against a block of nPixels pixels, from both sides' moments and the
 // sum of their products.
+// The score when the block or the glyph is flat: no correlation, so the means are compared.
+// It never falls as the glyph's mean rises.
+inline double FlatCorrelation(double imageMean, double glyphMean) {
+    constexpr double kOneOver255 = 0.00392156862745098;
+    return 1.0 - (imageMean - glyphMean) * kOneOver255;
+}
+
 double CorrelationFromMoments(const BlockMoments& image, const BlockMoments& glyph, DWORD sumIG,
                               int nPixels);
 

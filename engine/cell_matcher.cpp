@@ -73,6 +73,23 @@ void CCellMatcher::PadClass(SizeClass& sizeClass) {
     sizeClass.means.resize(padded, 0.0);
     sizeClass.roots.resize(padded, std::numeric_limits<double>::quiet_NaN());
     sizeClass.floatSide.Pad(padded);
+    const int count = static_cast<int>(sizeClass.codes.size());
+    for (int g = count - 1; g >= 0; --g) {
+        if (std::find(sizeClass.missing.begin(), sizeClass.missing.end(), g) !=
+            sizeClass.missing.end()) {
+            continue;
+        }
+        sizeClass.firstPresent = g;
+        if (sizeClass.moments[g].sum == 0) {
+            sizeClass.firstEmpty = g;
+        } else {
+            sizeClass.byMean.push_back(g);
+        }
+    }
+    std::stable_sort(sizeClass.byMean.begin(), sizeClass.byMean.end(), [&](int a, int b) {
+        return sizeClass.means[a] > sizeClass.means[b] ||
+               (sizeClass.means[a] == sizeClass.means[b] && a < b);
+    });
     sizeClass.blocks.assign(static_cast<size_t>(kBatch) * sizeClass.bank.rowStride, 0);
     sizeClass.products.assign(kBatch * padded, 0);
     sizeClass.marks.assign(static_cast<size_t>(kBatch) * sizeClass.bank.groups, 0);
@@ -106,8 +123,41 @@ void CCellMatcher::ScoreBatch(SizeClass& sizeClass, const BYTE* pGrey, int nPitc
 }
 
 CCellMatcher::Choice CCellMatcher::BestOfCell(SizeClass& sizeClass, int i) {
+    if (!FormulaApplies(sizeClass.images[i])) {
+        return BestOfFlat(sizeClass, i);
+    }
     return UsesShortlist(sizeClass, sizeClass.images[i]) ? BestOfShortlist(sizeClass, i)
                                                          : BestOfAll(sizeClass, i);
+}
+
+// A flat or black block: a glyph with an empty copy, and every glyph against a black
+// block, scores 1.0; the others score by their means, so the first ones by mean decide.
+CCellMatcher::Choice CCellMatcher::BestOfFlat(SizeClass& sizeClass, int i) {
+    const BlockMoments& image = sizeClass.images[i];
+    if (sizeClass.firstPresent < 0) {
+        return {sizeClass.codes[0], -1.0f};
+    }
+    if (image.sum == 0) {
+        return {sizeClass.codes[sizeClass.firstPresent], 1.0f};
+    }
+    int best = -1;
+    float bestScore = 0.0f;
+    for (int g : sizeClass.byMean) {
+        const auto score = static_cast<float>(FlatCorrelation(image.mean, sizeClass.means[g]));
+        if (best >= 0 && score < bestScore) {
+            break; // every later glyph scores no higher
+        }
+        if (best < 0 || g < best) {
+            best = g;
+            bestScore = score;
+        }
+    }
+    const int empty = sizeClass.firstEmpty;
+    if (empty >= 0 && (best < 0 || 1.0f > bestScore || (1.0f == bestScore && empty < best))) {
+        best = empty;
+        bestScore = 1.0f;
+    }
+    return {sizeClass.codes[best], bestScore};
 }
 
 // Exact scores for the glyphs the estimate kept and for those it leaves to their own

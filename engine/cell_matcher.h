@@ -51,8 +51,14 @@ private:
         match_kernels::FloatGlyphSide floatSide;
         std::vector<int> irregular; // flat or empty glyphs: the full formula applies
         std::vector<int> missing;   // glyphs without a pixel copy: they score -1.0
-        std::vector<float> scores;  // one per glyph, padded to whole groups with -inf
-        std::vector<float> highs;   // the estimate's scratch
+        // For flat blocks: glyphs with ink and paper by mean, highest first (lowest index
+        // first among equal means); the first glyph with a copy of sum 0 and the first
+        // glyph with a copy at all, or -1.
+        std::vector<int> byMean;
+        int firstEmpty = -1;
+        int firstPresent = -1;
+        std::vector<float> scores; // one per glyph, padded to whole groups with -inf
+        std::vector<float> highs;  // the estimate's scratch
         // Per cell of a batch: the cell's pixels like a glyph copy (zero padded), its
         // products with every glyph and the estimate's marks.
         std::vector<BYTE> blocks;
@@ -82,6 +88,7 @@ private:
     Choice BestOfCell(SizeClass& sizeClass, int i);
     Choice BestOfShortlist(SizeClass& sizeClass, int i);
     Choice BestOfAll(SizeClass& sizeClass, int i);
+    Choice BestOfFlat(SizeClass& sizeClass, int i);
 
     std::vector<SizeClass> m_classes;
     match_kernels::Kernels m_kernels;

@@ -54,7 +54,7 @@ void ReadColorRow(const Bitmap& bitmap, int y, BYTE* out) {
         std::memcpy(out, bitmap.Row(y), static_cast<size_t>(bitmap.width) * 4);
         return;
     }
-    ExpandIndexedRow(bitmap, bitmap.Row(y), out, bitmap.width);
+    ExpandIndexedRow(bitmap.colorPixels.data(), bitmap.Row(y), out, bitmap.width);
 }
 
 } // namespace

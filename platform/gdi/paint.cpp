@@ -14,16 +14,20 @@ namespace {
 // A block of count x rows pixels, from (sx, sy) of source to (tx, ty) of target.
 void CopyBlock(const Bitmap& source, int sx, int sy, const Bitmap& target, int tx, int ty,
                int count, int rows) {
-    const BYTE* fromTop = source.Row(sy);
-    BYTE* toTop = target.Row(ty);
-    for (int row = 0; row < rows; ++row) {
-        const BYTE* from = fromTop + row * source.RowStep();
-        BYTE* to = toTop + row * target.RowStep();
-        if (source.bitsPerPixel == 8 && target.bitsPerPixel == 32) {
-            ExpandIndexedRow(source, from + sx, to + 4 * tx, count);
-        } else if (source.bitsPerPixel == 32 && target.bitsPerPixel == 32) {
+    const BYTE* from = source.Row(sy);
+    BYTE* to = target.Row(ty);
+    const long fromStep = source.RowStep();
+    const long toStep = target.RowStep();
+    if (source.bitsPerPixel == 8 && target.bitsPerPixel == 32) {
+        for (int row = 0; row < rows; ++row, from += fromStep, to += toStep) {
+            ExpandIndexedRow(source.colorPixels.data(), from + sx, to + 4 * tx, count);
+        }
+    } else if (source.bitsPerPixel == 32 && target.bitsPerPixel == 32) {
+        for (int row = 0; row < rows; ++row, from += fromStep, to += toStep) {
             std::memcpy(to + 4 * tx, from + 4 * sx, 4 * count);
-        } else {
+        }
+    } else {
+        for (int row = 0; row < rows; ++row) {
             for (int i = 0; i < count; ++i) {
                 const COLORREF color = PixelColor(source, sx + i, sy + row);
                 StorePixel(target, tx + i, ty + row, EncodeColor(target, color));

@@ -45,9 +45,17 @@ void FillBox(const Bitmap& bitmap, RECT box, COLORREF color) {
         return;
     }
     const DWORD encoded = EncodeColor(bitmap, color);
-    BYTE* top = bitmap.Row(box.top);
-    for (LONG y = 0; y < box.bottom - box.top; ++y) {
-        FillRowSpan(bitmap, top + y * bitmap.RowStep(), box.left, box.right, encoded);
+    const long step = bitmap.RowStep();
+    const int width = box.right - box.left;
+    BYTE* row = bitmap.Row(box.top);
+    if (bitmap.bitsPerPixel == 8) {
+        for (LONG y = box.top; y < box.bottom; ++y, row += step) {
+            std::memset(row + box.left, static_cast<int>(encoded), width);
+        }
+        return;
+    }
+    for (LONG y = box.top; y < box.bottom; ++y, row += step) {
+        FillPixels32(row + 4 * box.left, width, encoded);
     }
 }
 

@@ -30,17 +30,10 @@ inline void StorePixel(const Bitmap& bitmap, int x, int y, DWORD encoded) {
     }
 }
 
-// Stores encoded in pixels x0 <= x < x1 of row, a row of the bitmap.
-inline void FillRowSpan(const Bitmap& bitmap, BYTE* row, int x0, int x1, DWORD encoded) {
-    if (bitmap.bitsPerPixel == 8) {
-        std::memset(row + x0, static_cast<int>(encoded), x1 - x0);
-        return;
-    }
-    // Four pixels at a time: text cells are a few pixels wide, too few for the compiler's
-    // own vector loop to start.
+// Stores a 32-bit pixel value count times from pixel on, four pixels at a time: text
+// cells are a few pixels wide, too few for the compiler's own vector loop to start.
+inline void FillPixels32(BYTE* pixel, int count, DWORD encoded) {
     const DWORD four[4] = {encoded, encoded, encoded, encoded};
-    BYTE* pixel = row + 4 * x0;
-    int count = x1 - x0;
     for (; count >= 4; count -= 4, pixel += 16) {
         std::memcpy(pixel, four, 16);
     }
@@ -49,15 +42,30 @@ inline void FillRowSpan(const Bitmap& bitmap, BYTE* row, int x0, int x1, DWORD e
     }
 }
 
+// Stores encoded in pixels x0 <= x < x1 of row, a row of the bitmap.
+inline void FillRowSpan(const Bitmap& bitmap, BYTE* row, int x0, int x1, DWORD encoded) {
+    if (bitmap.bitsPerPixel == 8) {
+        std::memset(row + x0, static_cast<int>(encoded), x1 - x0);
+    } else {
+        FillPixels32(row + 4 * x0, x1 - x0, encoded);
+    }
+}
+
 // The same in row y; the span lies inside the bitmap.
 inline void FillSpan(const Bitmap& bitmap, int y, int x0, int x1, DWORD encoded) {
     FillRowSpan(bitmap, bitmap.Row(y), x0, x1, encoded);
 }
 
-// Turns count 8-bit pixels into 32-bit ones through the bitmap's colour table.
-inline void ExpandIndexedRow(const Bitmap& bitmap, const BYTE* from, BYTE* to, int count) {
-    for (int i = 0; i < count; ++i, to += 4) {
-        std::memcpy(to, &bitmap.colorPixels[from[i]], 4);
+// Turns count 8-bit pixels into 32-bit ones through table, the colour table as pixels.
+inline void ExpandIndexedRow(const DWORD* table, const BYTE* from, BYTE* to, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4, to += 16) {
+        const DWORD four[4] = {table[from[i]], table[from[i + 1]], table[from[i + 2]],
+                               table[from[i + 3]]};
+        std::memcpy(to, four, 16);
+    }
+    for (; i < count; ++i, to += 4) {
+        std::memcpy(to, &table[from[i]], 4);
     }
 }
 

@@ -179,6 +179,36 @@ TEST_P(CellMatcherKernels, ChooseLikeTheReferenceAmongNearTwins) {
     }
 }
 
+// Flat and black blocks score every glyph by the means alone; an all-ink glyph (sum 0)
+// scores 1.0 and a glyph without a copy -1.0.
+TEST_P(CellMatcherKernels, ScoreFlatBlocksLikeTheReference) {
+    CGlyphSet glyphs;
+    glyphs.Build(9);
+    const int cw = glyphs.m_nGlyphWidth[' '];
+    const int pixels = cw * 9;
+    for (char code : {'B', 'D', 'E'}) {
+        ASSERT_EQ(glyphs.m_nGlyphWidth[static_cast<BYTE>(code)] * 9, pixels);
+    }
+    std::fill_n(glyphs.m_pGlyphBits['B'], pixels, glyphs.m_pGlyphBits['B'][0]);
+    std::fill_n(glyphs.m_pGlyphBits['E'], pixels, 0);
+    BYTE* missing = glyphs.m_pGlyphBits['D'];
+    glyphs.m_pGlyphBits['D'] = nullptr;
+    for (const char* codes : {"ABDE", "ABD", "D", "DE", "0189xy", "E0", "ABCDEFabcdxy"}) {
+        const Selection some(codes);
+        CCellMatcher matcher(some.table, glyphs, GetParam().make());
+        for (BYTE level : {0, 1, 40, 128, 200, 254, 255}) {
+            const std::vector<BYTE> grey(pixels, level);
+            for (double threshold : {0.0, 0.3, 0.99}) {
+                EXPECT_EQ(
+                    matcher.Match(grey.data(), cw, cw, 9, 0, 0, threshold),
+                    ReferenceMatch(grey.data(), cw, cw, 9, 0, 0, some.table, glyphs, threshold))
+                    << codes << " at level " << int(level) << ", threshold " << threshold;
+            }
+        }
+    }
+    glyphs.m_pGlyphBits['D'] = missing;
+}
+
 TEST(CellMatcher, TiesGoToTheLowestCode) {
     CGlyphSet glyphs;
     glyphs.Build(9);
