@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -81,6 +82,24 @@ GlyphRaster RenderGlyph(FT_Face face, BYTE code, int baseline) {
     return raster;
 }
 
+// The ink as bit masks per row, when it all lies in the cell's rows and the first 64
+// pixels from the pen position.
+void MaskRows(GlyphRaster& raster, int cellHeight) {
+    const auto fits = [&](const InkRun& run) {
+        return run.y >= 0 && run.y < cellHeight && run.x0 >= 0 && run.x1 <= 64;
+    };
+    if (raster.advance > 64 || !std::all_of(raster.ink.begin(), raster.ink.end(), fits)) {
+        return;
+    }
+    raster.rowMasks.assign(cellHeight, 0);
+    for (const InkRun& run : raster.ink) {
+        for (int x = run.x0; x < run.x1; ++x) {
+            raster.rowMasks[run.y] |= std::uint64_t{1} << x;
+        }
+        raster.inkRight = std::max<int>(raster.inkRight, run.x1);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<FontRaster> FontRaster::Load(int cellHeight) {
@@ -105,6 +124,7 @@ std::unique_ptr<FontRaster> FontRaster::Load(int cellHeight) {
             const int baseline = static_cast<int>(std::lround(cellHeight * face->ascender / span));
             for (int code = 0; code < 256; ++code) {
                 font->m_glyphs[code] = RenderGlyph(face, static_cast<BYTE>(code), baseline);
+                MaskRows(font->m_glyphs[code], cellHeight);
             }
         }
         FT_Done_Face(face);

@@ -21,6 +21,10 @@ struct InkRun {
 struct GlyphRaster {
     int advance = 0;
     std::vector<InkRun> ink; // row by row from the top
+    // When all ink lies in the rows of the character's cell and in the 64 pixels from the
+    // pen position on: per row of the cell, bit x set for ink at x. Empty otherwise.
+    std::vector<std::uint64_t> rowMasks;
+    int inkRight = 0; // the ink's right edge from the pen position, with rowMasks
 };
 
 class FontRaster {

@@ -286,6 +286,45 @@ TEST(Text, DrawsTopLeftClippedCentredAndOpaque) {
     }
 }
 
+// A single character drawn into a 32-bit bitmap takes a path of its own; it must give the
+// pixels that the general one gives in an 8-bit bitmap, for every code and a few sizes.
+// Also where the ink reaches beyond the character's advance, into or out of the rectangle.
+TEST(Text, SingleCharactersLookTheSameAtEitherDepth) {
+    for (int height : {6, 9, 15, 22}) {
+        Font font(height);
+        for (int code = 0; code < 256; ++code) {
+            const char text = static_cast<char>(code);
+            HDC hMeasure = CreateCompatibleDC(nullptr);
+            SelectObject(hMeasure, font.handle);
+            RECT cell = {0, 0, 0, 0};
+            DrawTextA(hMeasure, &text, 1, &cell, DT_CALCRECT);
+            DeleteDC(hMeasure);
+            // Wide, a cell rounded up to four pixels as the art uses, and the bare advance.
+            const int roundedUp = (cell.right + 3) / 4 * 4;
+            for (const RECT rect :
+                 {RECT{1, 2, 3 * height - 1, 2 * height}, RECT{2, 1, 2 + roundedUp, 1 + height},
+                  RECT{3, 0, 3 + cell.right, height}}) {
+                Canvas narrow(3 * height, 2 * height, 8);
+                Canvas wide(3 * height, 2 * height, 32);
+                for (Canvas* canvas : {&narrow, &wide}) {
+                    // Grey ground, so that ink and paper both show where they land.
+                    const RECT all = {0, 0, 3 * height, 2 * height};
+                    HBRUSH hGrey = CreateSolidBrush(RGB(128, 128, 128));
+                    FillRect(canvas->hDC, &all, hGrey);
+                    DeleteObject(hGrey);
+                    HGDIOBJ hOld = SelectObject(canvas->hDC, font.handle);
+                    RECT target = rect;
+                    DrawTextA(canvas->hDC, &text, 1, &target, DT_CENTER);
+                    SelectObject(canvas->hDC, hOld);
+                }
+                ASSERT_EQ(wide.Picture(), narrow.Picture())
+                    << "code " << code << " at " << height << " in " << rect.left << ".."
+                    << rect.right;
+            }
+        }
+    }
+}
+
 TEST(Paint, FloodFillStopsAtTheBorderColour) {
     Canvas canvas(7, 7, 8);
     // A white ring around the centre 3 x 3 of a black canvas, then a fill from the centre
