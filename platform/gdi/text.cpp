@@ -78,22 +78,24 @@ __m128i FourPixels(const BYTE* pixel, unsigned ink, unsigned cell, __m128i inkFo
 
 // One character into a 32-bit bitmap, in one pass over the pixels from the pen position
 // up to right: its ink, and the background in the first cellWidth pixels. The cell's rows
-// are whole and the ink lies in them (the glyph has row masks).
+// are whole and the ink lies in them (the glyph has row masks). Whole groups of four run on
+// up to room, as pixels outside both masks are written back as they were.
 void DrawMaskedCharacter(const Bitmap& bitmap, const GlyphRaster& glyph, LONG left, LONG top,
-                         int cellWidth, int right, DWORD ink, DWORD background) {
+                         int cellWidth, int right, int room, DWORD ink, DWORD background) {
     const __m128i inkFour = _mm_set1_epi32(static_cast<int>(ink));
     const __m128i backgroundFour = _mm_set1_epi32(static_cast<int>(background));
     const auto lowBits = [](int count) {
         return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
     };
     const int span = right - left;
+    const int groups = std::min((span + 3) / 4, (room - left) / 4);
     const std::uint64_t cellMask = lowBits(cellWidth);
     const std::uint64_t spanMask = lowBits(span);
     BYTE* row = bitmap.Row(top) + 4 * left;
     for (const std::uint64_t rowMask : glyph.rowMasks) {
         const std::uint64_t inkMask = rowMask & spanMask;
         int x = 0;
-        for (; x + 4 <= span; x += 4) {
+        for (; x < 4 * groups; x += 4) {
             const __m128i four = FourPixels(row + 4 * x, (inkMask >> x) & 0xF,
                                             (cellMask >> x) & 0xF, inkFour, backgroundFour);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), four);
@@ -122,7 +124,7 @@ bool DrawSingleCharacter(const DeviceContext& dc, const FontRaster& font, const 
         return false;
     }
     const LONG right = std::min<LONG>(clip.right, left + std::max(glyph.advance, glyph.inkRight));
-    DrawMaskedCharacter(*dc.bitmap, glyph, left, top, cells.right - left, right, ink,
+    DrawMaskedCharacter(*dc.bitmap, glyph, left, top, cells.right - left, right, clip.right, ink,
                         EncodeColor(*dc.bitmap, dc.bkColor));
     return true;
 }
