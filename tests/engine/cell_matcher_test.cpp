@@ -35,21 +35,28 @@ struct Selection {
     }
 };
 
-// Every cell of the picture, at each offset the conversion uses, chosen both ways.
+// Every cell of the picture, at each offset the conversion uses, chosen both ways: one
+// cell at a time and a row of cells at a time.
 void ExpectSameChoices(const TopDownCopy& grey, const CGlyphSet& glyphs, const BYTE* selection,
                        double threshold, match_kernels::Kernels kernels) {
     CCellMatcher matcher(selection, glyphs, kernels);
     const int cw = glyphs.m_nGlyphWidth[' '];
     const int ch = glyphs.m_nGlyphHeight[' '];
+    const int cols = grey.nWidth / cw;
+    std::vector<int> row(cols);
     int placed = 0;
     for (int y = 0; y + ch <= grey.nHeight; y += ch) {
-        for (int x = 0; x + cw <= grey.nWidth; x += cw) {
-            const int fast = matcher.Match(grey.pBits.get(), grey.nPitch, grey.nWidth, grey.nHeight,
-                                           x, y, threshold);
+        matcher.MatchRun(grey.pBits.get(), grey.nPitch, grey.nWidth, grey.nHeight, 0, y, cw, cols,
+                         threshold, row.data());
+        for (int c = 0; c < cols; ++c) {
+            const int x = c * cw;
+            const int single = matcher.Match(grey.pBits.get(), grey.nPitch, grey.nWidth,
+                                             grey.nHeight, x, y, threshold);
             const int plain = ReferenceMatch(grey.pBits.get(), grey.nPitch, grey.nWidth,
                                              grey.nHeight, x, y, selection, glyphs, threshold);
-            ASSERT_EQ(fast, plain) << "cell at " << x << "," << y;
-            placed += fast >= 0;
+            ASSERT_EQ(single, plain) << "cell at " << x << "," << y;
+            ASSERT_EQ(row[c], plain) << "cell at " << x << "," << y << " in a row";
+            placed += single >= 0;
         }
     }
     EXPECT_GT(placed, 0);
