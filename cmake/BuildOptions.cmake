@@ -5,6 +5,17 @@ add_library(gc_build_options INTERFACE)
 target_compile_options(gc_build_options INTERFACE
     -Wall -Wextra -Wpedantic -Werror
     -Wno-unused-parameter)
+# Whole-program optimisation warns at link time; those warnings are errors too.
+target_link_options(gc_build_options INTERFACE -Wall -Wextra -Werror)
+
+# Optimised builds optimise across files too: the conversion calls the raster layer for
+# every cell, and inlining those calls is worth several percent of its time.
+include(CheckIPOSupported)
+check_ipo_supported(RESULT gc_ipo_supported OUTPUT gc_ipo_output LANGUAGES CXX)
+if(gc_ipo_supported)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELWITHDEBINFO ON)
+endif()
 
 if(GC_SANITIZE AND GC_TSAN)
     message(FATAL_ERROR "GC_SANITIZE and GC_TSAN cannot be combined")
