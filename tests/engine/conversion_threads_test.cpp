@@ -15,12 +15,17 @@ COLORREF Rings(int x, int y) {
     return RGB(level, static_cast<BYTE>(255 - level), static_cast<BYTE>(x));
 }
 
+// The worker holds at the first position of 60 or more until the other thread has pressed
+// Cancel, so the press lands during the drawing however fast the drawing is.
 class ThreadedHost : public FakeHost {
 public:
     using FakeHost::FakeHost;
     void SetProgressPos(int nPos) override {
         FakeHost::SetProgressPos(nPos);
         lastPosition.store(nPos);
+        while (nPos >= 60 && !cancel.load()) {
+            std::this_thread::yield();
+        }
     }
     std::atomic<int> lastPosition{-1};
 };
@@ -46,7 +51,7 @@ TEST(ConversionThreads, PaneIsPaintedAndCancelIsPressedWhileTheWorkerRuns) {
     glyphs.Build(7);
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
-        ThreadedHost reference(&glyphs, MakePicture(400, 300, Rings), mode);
+        FakeHost reference(&glyphs, MakePicture(400, 300, Rings), mode);
         ASSERT_EQ(ConvertThreadProc(&reference), 0u);
 
         ThreadedHost host(&glyphs, MakePicture(400, 300, Rings), mode);
