@@ -74,22 +74,21 @@ void CCellMatcher::PadClass(SizeClass& sizeClass) {
     sizeClass.roots.resize(padded, std::numeric_limits<double>::quiet_NaN());
     sizeClass.floatSide.Pad(padded);
     const int count = static_cast<int>(sizeClass.codes.size());
-    for (int g = count - 1; g >= 0; --g) {
+    for (int g = 0; g < count; ++g) {
         if (std::find(sizeClass.missing.begin(), sizeClass.missing.end(), g) !=
             sizeClass.missing.end()) {
             continue;
         }
-        sizeClass.firstPresent = g;
-        if (sizeClass.moments[g].sum == 0) {
-            sizeClass.firstEmpty = g;
-        } else {
+        sizeClass.firstPresent = sizeClass.firstPresent < 0 ? g : sizeClass.firstPresent;
+        if (sizeClass.moments[g].sum != 0) {
             sizeClass.byMean.push_back(g);
+        } else if (sizeClass.firstEmpty < 0) {
+            sizeClass.firstEmpty = g;
         }
     }
-    std::stable_sort(sizeClass.byMean.begin(), sizeClass.byMean.end(), [&](int a, int b) {
-        return sizeClass.means[a] > sizeClass.means[b] ||
-               (sizeClass.means[a] == sizeClass.means[b] && a < b);
-    });
+    // Stable: among equal means the lower index stays first.
+    std::stable_sort(sizeClass.byMean.begin(), sizeClass.byMean.end(),
+                     [&](int a, int b) { return sizeClass.means[a] > sizeClass.means[b]; });
     sizeClass.blocks.assign(static_cast<size_t>(kBatch) * sizeClass.bank.rowStride, 0);
     sizeClass.products.assign(kBatch * padded, 0);
     sizeClass.marks.assign(static_cast<size_t>(kBatch) * sizeClass.bank.groups, 0);
