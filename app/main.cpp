@@ -1,4 +1,5 @@
 #include "app/ascii_art_app.h"
+#include "app/file_size_signal.h"
 
 #include "platform/gdi/pixel_memory.h"
 
@@ -6,6 +7,8 @@
 CAsciiArtApp theApp;
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a save then fails and is reported, instead of ending the program.
+    IgnoreFileSizeSignal();
     pixel_memory::RestartWithHugePageHeap(argv);
     // A conversion makes and frees images of tens of megabytes; each one would otherwise
     // fault every page of fresh memory in again.

@@ -1,111 +1,210 @@
 #include "app/replacing_file.h"
 
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstdio>
+#include <string>
+
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-// A symbolic link is written through, as opening it for writing would.
-std::string ResolveTarget(const char* path) {
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(path, resolved) != nullptr) {
-            return resolved;
-        }
-    }
-    return path;
-}
+// O_NONBLOCK: should a FIFO take the checked file's place, opening it never waits for a reader.
+constexpr int kOpenForWriting = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+enum class Attempt { Saved, Failed, NotTried };
 
-// The mode a newly created file would get: 0666 less the process's umask.
-mode_t NewFileMode() {
-    mode_t mask = 022;
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status) != nullptr) {
-            unsigned value = 0;
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const char* next = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = write(fd, next, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
             }
+            return false; // EFBIG under a file-size limit, ENOSPC on a full disk ...
         }
-        std::fclose(status);
-    }
-    return 0666 & ~mask;
-}
-
-// A replaced file keeps its permissions; a new one gets the usual ones.
-mode_t ModeFor(const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
-        return st.st_mode & 07777;
-    }
-    return NewFileMode();
-}
-
-} // namespace
-
-CReplacingFile::~CReplacingFile() {
-    Discard();
-}
-
-bool CReplacingFile::Open(const char* path) {
-    Discard();
-    if (path == nullptr || *path == '\0') {
-        return false;
-    }
-    m_strTarget = ResolveTarget(path);
-    struct stat st;
-    if (stat(m_strTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        return false; // a folder or a device is never replaced by a file
-    }
-    std::string pattern = FolderOf(m_strTarget) + ".glyphcast-save-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        return false;
-    }
-    m_strTemp = pattern;
-    fchmod(fd, ModeFor(m_strTarget));
-    m_pStream = fdopen(fd, "w+b");
-    if (m_pStream == nullptr) {
-        close(fd);
-        Discard();
-        return false;
+        next += written;
+        size -= static_cast<std::size_t>(written);
     }
     return true;
 }
 
-bool CReplacingFile::Commit() {
-    if (m_pStream == nullptr) {
+// The content from the start of the file, then cut to its length: an old file's blocks are
+// reused first, so a shorter content needs no new room on the disk.
+bool WriteContent(int fd, const void* data, std::size_t size) {
+    return WriteAll(fd, data, size) && ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
+
+// True only when all that was written is on the disk.
+bool SyncAndClose(int fd) {
+    const bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
+// The full path of the file that fd refers to, every link resolved; empty when unknown.
+std::string PathOf(int fd) {
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[PATH_MAX];
+    const ssize_t length = readlink(link, path, sizeof path);
+    if (length <= 0 || length >= static_cast<ssize_t>(sizeof path) || path[0] != '/') {
+        return {};
+    }
+    return std::string(path, static_cast<std::size_t>(length));
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A failure to tell counts as having some, so that nothing is lost on a guess.
+bool HasAttributes(int fd) {
+    const ssize_t length = flistxattr(fd, nullptr, 0);
+    return length > 0 || (length < 0 && errno != ENOTSUP);
+}
+
+// Gives the new file the target's owner, group and permissions, as far as the user may.
+bool TakeOverIdentity(int fd, const struct stat& target, bool targetHasAttributes) {
+    struct stat made {};
+    if (fstat(fd, &made) != 0) {
         return false;
     }
-    bool ok = std::fflush(m_pStream) == 0 && std::ferror(m_pStream) == 0;
-    ok = fsync(fileno(m_pStream)) == 0 && ok;
-    ok = std::fclose(m_pStream) == 0 && ok;
-    m_pStream = nullptr;
-    if (ok && std::rename(m_strTemp.c_str(), m_strTarget.c_str()) == 0) {
-        m_strTemp.clear();
+    if ((made.st_uid != target.st_uid || made.st_gid != target.st_gid) &&
+        fchown(fd, target.st_uid, target.st_gid) != 0) {
+        return false;
+    }
+    // After the owner: a change of owner clears the set-id bits.
+    if (fchmod(fd, target.st_mode & 07777) != 0 || fstat(fd, &made) != 0) {
+        return false;
+    }
+    return RenameKeepsIdentity(target, made, targetHasAttributes);
+}
+
+// The target is still the file that was opened, and nobody put another in its place.
+bool StillAt(const std::string& where, const struct stat& target) {
+    struct stat now {};
+    return lstat(where.c_str(), &now) == 0 && now.st_dev == target.st_dev &&
+           now.st_ino == target.st_ino;
+}
+
+// The rename is done by now; a folder that refuses to be synced (some file systems do) is
+// left as durable as its file system makes it.
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+Attempt FillAndRename(int fd, const std::string& temp, const std::string& where,
+                      const struct stat& target, bool targetHasAttributes, const void* data,
+                      std::size_t size) {
+    if (!TakeOverIdentity(fd, target, targetHasAttributes)) {
+        close(fd);
+        return Attempt::NotTried;
+    }
+    const bool written = WriteAll(fd, data, size);
+    if (!SyncAndClose(fd) || !written) {
+        return Attempt::Failed; // the old file is untouched
+    }
+    if (!StillAt(where, target) || rename(temp.c_str(), where.c_str()) != 0) {
+        return Attempt::NotTried;
+    }
+    SyncFolder(FolderOf(where));
+    return Attempt::Saved;
+}
+
+// A complete new file beside the target, renamed over it. Not tried where that would change
+// the file's identity, or where the folder takes no new file: the file is written in place.
+Attempt ReplaceByRename(int targetFd, const struct stat& target, const void* data,
+                        std::size_t size) {
+    const std::string where = PathOf(targetFd);
+    if (where.empty()) {
+        return Attempt::NotTried;
+    }
+    std::string temp = FolderOf(where) + "/.glyphcast-save-XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return Attempt::NotTried;
+    }
+    const Attempt result =
+        FillAndRename(fd, temp, where, target, HasAttributes(targetFd), data, size);
+    if (result != Attempt::Saved) {
+        unlink(temp.c_str());
+    }
+    return result;
+}
+
+bool ReplaceExisting(const char* path, const void* data, std::size_t size) {
+    // Opening for writing is the check of the user's right to change the file.
+    const int fd = open(path, kOpenForWriting);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat target {};
+    if (fstat(fd, &target) != 0 || !S_ISREG(target.st_mode)) {
+        close(fd);
+        return false;
+    }
+    const Attempt renamed = ReplaceByRename(fd, target, data, size);
+    if (renamed != Attempt::NotTried) {
+        close(fd);
+        return renamed == Attempt::Saved;
+    }
+    const bool written = WriteContent(fd, data, size);
+    return SyncAndClose(fd) && written;
+}
+
+bool CreateNew(const char* path, const void* data, std::size_t size) {
+    // A dangling symbolic link is followed, so that its target is created.
+    struct stat link {};
+    const bool isLink = lstat(path, &link) == 0 && S_ISLNK(link.st_mode);
+    const int fd = open(path, kOpenForWriting | O_CREAT | (isLink ? 0 : O_EXCL), 0666);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat made {};
+    if (fstat(fd, &made) != 0 || !S_ISREG(made.st_mode)) {
+        close(fd);
+        return false;
+    }
+    const std::string where = PathOf(fd);
+    const bool written = WriteContent(fd, data, size);
+    if (SyncAndClose(fd) && written) {
         return true;
     }
-    Discard();
+    // No half-written new file stays behind.
+    if (!where.empty()) {
+        unlink(where.c_str());
+    } else if (!isLink) {
+        unlink(path);
+    }
     return false;
 }
 
-void CReplacingFile::Discard() {
-    if (m_pStream != nullptr) {
-        std::fclose(m_pStream);
-        m_pStream = nullptr;
+} // namespace
+
+bool ReplaceFileContent(const char* path, const void* data, std::size_t size) {
+    if (path == nullptr || *path == '\0') {
+        return false;
     }
-    if (!m_strTemp.empty()) {
-        unlink(m_strTemp.c_str());
-        m_strTemp.clear();
+    // The type is known before anything is opened: a FIFO without a reader would block, and
+    // a folder or a device never holds a saved file.
+    struct stat st {};
+    if (stat(path, &st) == 0) {
+        return S_ISREG(st.st_mode) && ReplaceExisting(path, data, size);
     }
+    return errno == ENOENT && CreateNew(path, data, size);
+}
+
+bool RenameKeepsIdentity(const struct stat& target, const struct stat& temp,
+                         bool targetHasAttributes) {
+    return target.st_nlink == 1 && !targetHasAttributes && temp.st_dev == target.st_dev &&
+           temp.st_uid == target.st_uid && temp.st_gid == target.st_gid &&
+           (temp.st_mode & 07777) == (target.st_mode & 07777);
 }

@@ -1,31 +1,25 @@
-// A file written under a temporary name in the target's own folder and moved over the
-// target only once it is complete, so a failed save never leaves a half-written file and
-// never harms the file that was there before.
+// Putting a saved file's whole content in place of what the user chose to save to, by the
+// rules careful desktop programs follow: the file system's rights decide what may be
+// written, and a replaced file keeps its identity.
 #pragma once
 
-#include <cstdio>
-#include <string>
+#include <cstddef>
 
-class CReplacingFile {
-public:
-    CReplacingFile() = default;
-    CReplacingFile(const CReplacingFile&) = delete;
-    CReplacingFile& operator=(const CReplacingFile&) = delete;
-    ~CReplacingFile(); // discards the temporary unless committed
+#include <sys/stat.h>
 
-    // Creates the temporary beside path. False when it cannot be created.
-    bool Open(const char* path);
-    // The temporary's stream, opened for binary writing and reading back; valid between Open and
-    // Commit.
-    std::FILE* Stream() const { return m_pStream; }
-    // Flushes, syncs and closes the temporary, then renames it over the target.
-    // False on any error, which also removes the temporary.
-    bool Commit();
+// Writes the size bytes at data to path and returns whether they all reached it.
+// - The user's right to write is checked by opening for writing: a file the user may not
+//   write, or a new file in a folder the user may not write, is refused and nothing changes.
+// - Only regular files are written: a folder, FIFO or device is refused without being opened.
+// - A symbolic link is written through; a dangling one has its target created.
+// - An existing file is replaced by renaming a complete new file over it when that keeps its
+//   identity (see RenameKeepsIdentity), so a failure leaves it whole. Otherwise it is written
+//   in place, where only a failure of that write itself can leave it damaged.
+// - No temporary file and no half-written new file is left behind on failure.
+bool ReplaceFileContent(const char* path, const void* data, std::size_t size);
 
-private:
-    void Discard();
-
-    std::string m_strTarget;
-    std::string m_strTemp;
-    std::FILE* m_pStream = nullptr;
-};
+// Whether a new file with the attributes temp, made beside target, may be renamed over it
+// without losing more than the old content: other hard links, owner, group, permissions,
+// extended attributes (ACLs among them), or the file system it lives on.
+bool RenameKeepsIdentity(const struct stat& target, const struct stat& temp,
+                         bool targetHasAttributes);

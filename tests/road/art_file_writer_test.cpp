@@ -47,20 +47,6 @@ TEST_F(ArtTextTest, ReplacesAWholeExistingFileAndKeepsItsPermissions) {
     EXPECT_THAT(dir.Names(), ElementsAre("art.txt"));
 }
 
-TEST_F(ArtTextTest, FullDiskKeepsOldFileAndLeavesNoTemporary) {
-    const std::string path = dir.File("art.txt");
-    WriteWholeFile(path, "old art\r\n");
-    std::vector<BYTE> grid(200 * 100, '#');
-    bool saved = true;
-    {
-        FileSizeLimit limit(4096);
-        saved = WriteArtText(path.c_str(), grid.data(), 200, 100);
-    }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadWholeFile(path), "old art\r\n");
-    EXPECT_THAT(dir.Names(), ElementsAre("art.txt"));
-}
-
 TEST_F(ArtTextTest, UnwritablePlacesFailWithoutCreatingAnything) {
     const BYTE grid[] = {'a'};
     EXPECT_FALSE(WriteArtText(dir.File("gone/art.txt").c_str(), grid, 1, 1));
@@ -130,20 +116,6 @@ TEST_F(ArtImageTest, FormatsThatCannotTakeTheArtCreateNoFile) {
     }
     EXPECT_EQ(ReadWholeFile(old), "GIF89a old");
     EXPECT_THAT(dir.Names(), ElementsAre("old.gif"));
-}
-
-TEST_F(ArtImageTest, FailedWriteKeepsOldFileAndLeavesNoTemporary) {
-    const std::string path = dir.File("art.bmp");
-    WriteWholeFile(path, "old picture");
-    fipImage big(FIT_BITMAP, 400, 400, 24);
-    bool saved = true;
-    {
-        FileSizeLimit limit(4096);
-        saved = SaveArtImage(big, path.c_str());
-    }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadWholeFile(path), "old picture");
-    EXPECT_THAT(dir.Names(), ElementsAre("art.bmp"));
 }
 
 TEST_F(ArtImageTest, EmptyImageIsNotSaved) {

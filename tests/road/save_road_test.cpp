@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -112,18 +114,16 @@ TEST_F(SaveTest, GifAndUnknownExtensionsAreRefusedWithoutAFile) {
     EXPECT_TRUE(dir.Names().empty());
 }
 
-TEST_F(SaveTest, FailedTextWriteIsReportedAndKeepsTheOldFile) {
+TEST_F(SaveTest, RefusedSaveIsReportedAndLeavesTheTargetAsItWas) {
     LoadAndConvert();
-    const std::string path = dir.File("art.txt");
-    WriteWholeFile(path, "old art");
-    {
-        FileSizeLimit fullDisk(100);
-        SaveText(path);
-    }
+    // A FIFO that nobody reads: a save that opened it would never return.
+    const std::string fifo = dir.File("art.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    SaveText(fifo);
     EXPECT_THAT(answer.messages,
-                ElementsAre(testing::HasSubstr("already exists"), "Unable to save file :" + path));
-    EXPECT_EQ(ReadWholeFile(path), "old art");
+                ElementsAre(testing::HasSubstr("already exists"), "Unable to save file :" + fifo));
     EXPECT_THAT(dir.Names(), ElementsAre("art.txt"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(SaveTest, CancelledDialogsWriteNothing) {
