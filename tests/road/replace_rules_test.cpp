@@ -328,6 +328,7 @@ TEST_F(ReplaceRulesFileTest, UnwritableFormatLeavesAFileWrittenInPlaceUntouched)
     EXPECT_EQ(end.answer, "refused");
     EXPECT_EQ(Holds(f, "locked/art", std::string()), "old");
     EXPECT_TRUE(f.SameFile("locked/art"));
+    EXPECT_THAT(f.Names("locked"), ElementsAre("art.gif"));
 }
 
 // Fills the file system that holds folder, so that no further block can be had.
@@ -386,8 +387,9 @@ TEST_F(ReplaceRulesFileTest, FullDiskKeepsTheOldFileAndLeavesNothingBehind) {
                           "art.bmp refused; new.bmp refused; old kept; art.bmp art.txt ");
 }
 
-// The rules that no file the tests can make reaches: permissions that did not carry over
-// (a set-group-id bit the user may not set) and a file on another file system.
+// Each rule on its own keeps a file in place, those that no test file reaches among them:
+// permissions that did not carry over (a set-group-id bit the user may not set) and a
+// new file on another file system.
 TEST(RenameKeepsIdentityTest, EveryDifferenceKeepsTheFileInPlace) {
     struct stat target {};
     target.st_nlink = 1;
