@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps run test test-plain test-sanitize test-fuzz tsan bench format
+.PHONY: deps run test test-plain test-other-fonts test-sanitize test-fuzz tsan bench format
 
 deps:
 	@bash tools/install-deps.sh
@@ -12,12 +12,19 @@ run: deps
 	cmake --build $(BUILD)/release -j$(JOBS) --target glyphcast
 	$(BUILD)/release/app/glyphcast
 
-test: deps test-plain test-sanitize test-fuzz
+test: deps test-plain test-other-fonts test-sanitize test-fuzz
 
 test-plain:
 	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(BUILD)/debug -j$(JOBS)
 	cd $(BUILD)/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# The plain build's tests once more with another default monospace face, and the art
+# compared byte for byte with the art under the machine's own fonts.
+test-other-fonts:
+	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(BUILD)/debug -j$(JOBS)
+	bash tools/test-other-fonts.sh $(BUILD)/debug $(JOBS)
 
 test-sanitize:
 	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DGC_SANITIZE=ON

@@ -10,7 +10,6 @@ target_include_directories(gc_freeimage SYSTEM INTERFACE ${FREEIMAGE_INCLUDE_DIR
 target_link_libraries(gc_freeimage INTERFACE ${FREEIMAGEPLUS_LIBRARY} ${FREEIMAGE_LIBRARY})
 
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 find_package(GTest REQUIRED)

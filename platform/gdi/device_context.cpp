@@ -17,8 +17,14 @@ Bitmap* StockBitmap() {
 }
 
 Font* StockFont() {
-    // Without a font of its own a device context measures zero and draws no text.
-    static Font font(std::make_shared<const FontRaster>(), true);
+    // Without a font of its own a device context draws in the built-in face at the default
+    // height; only if that cannot be loaded does it measure zero and draw nothing.
+    static Font font(
+        [] {
+            std::shared_ptr<const FontRaster> raster = FontRaster::Load(kDefaultCellHeight);
+            return raster ? raster : std::make_shared<const FontRaster>();
+        }(),
+        true);
     return &font;
 }
 

@@ -1,54 +1,23 @@
 #include "platform/gdi/font_raster.h"
+#include "platform/gdi/built_in_face.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace gdi_detail {
 namespace {
 
-struct FaceLocation {
-    std::string file;
-    int index = 0;
-};
+using GlyphRasters = std::array<GlyphRaster, 256>;
 
-bool FindMonospaceFace(FaceLocation& location) {
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) {
-        return false;
-    }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
-    FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) {
-        return false;
-    }
-    FcChar8* file = nullptr;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
-    if (found) {
-        location.file = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &location.index) != FcResultMatch) {
-            location.index = 0;
-        }
-    }
-    FcPatternDestroy(match);
-    return found;
-}
+// The face's missing-glyph box.
+constexpr FT_UInt kMissingGlyph = 0;
 
-// Codes are taken as Latin-1; codes without a glyph get the face's missing-glyph box.
-GlyphRaster RenderGlyph(FT_Face face, BYTE code, int baseline) {
+// Ink rows count from the baseline, negative above it.
+GlyphRaster RenderGlyph(FT_Face face, FT_UInt index) {
     GlyphRaster raster;
-    FT_UInt index = FT_Get_Char_Index(face, code);
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0 ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
         return raster;
@@ -64,7 +33,7 @@ GlyphRaster RenderGlyph(FT_Face face, BYTE code, int baseline) {
         return (bits[col >> 3] & (0x80 >> (col & 7))) != 0;
     };
     for (unsigned row = 0; row < bitmap.rows; ++row) {
-        const int y = baseline - slot->bitmap_top + static_cast<int>(row);
+        const int y = static_cast<int>(row) - slot->bitmap_top;
         for (unsigned col = 0; col < bitmap.width;) {
             if (!isInk(row, col)) {
                 ++col;
@@ -80,6 +49,71 @@ GlyphRaster RenderGlyph(FT_Face face, BYTE code, int baseline) {
         }
     }
     return raster;
+}
+
+// Codes are taken as Latin-1. Every code takes one cell of the face's fixed advance, the
+// space's; a code without a glyph of its own, or with one that does not advance, shows the
+// missing-glyph box.
+GlyphRasters RenderCodes(FT_Face face) {
+    GlyphRasters glyphs;
+    const GlyphRaster missing = RenderGlyph(face, kMissingGlyph);
+    for (int code = 0; code < 256; ++code) {
+        const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
+        glyphs[code] = index == kMissingGlyph ? missing : RenderGlyph(face, index);
+        if (glyphs[code].advance <= 0) {
+            glyphs[code] = missing;
+        }
+    }
+    const int advance = glyphs[' '].advance;
+    for (GlyphRaster& glyph : glyphs) {
+        glyph.advance = advance;
+    }
+    return glyphs;
+}
+
+// The rows of ink that the matched characters, '0' to 'y', reach above the baseline and
+// from it down.
+struct InkExtent {
+    int above = 0;
+    int below = 0;
+};
+
+InkExtent MatchedInk(const GlyphRasters& glyphs) {
+    InkExtent extent;
+    for (int code = '0'; code <= 'y'; ++code) {
+        for (const InkRun& run : glyphs[code].ink) {
+            extent.above = std::max(extent.above, -run.y);
+            extent.below = std::max(extent.below, run.y + 1);
+        }
+    }
+    return extent;
+}
+
+void MoveDown(GlyphRasters& glyphs, int rows) {
+    for (GlyphRaster& glyph : glyphs) {
+        for (InkRun& run : glyph.ink) {
+            run.y = static_cast<std::int16_t>(run.y + rows);
+        }
+    }
+}
+
+// Renders the face, sized by a cell request, into a character cell cellHeight pixels high.
+// Should the hinted ink of the matched characters not fit, the face is made a pixel smaller
+// until it does, and the baseline is moved so that none of it is cut off.
+GlyphRasters RenderInCell(FT_Face face, int cellHeight) {
+    GlyphRasters glyphs = RenderCodes(face);
+    InkExtent ink = MatchedInk(glyphs);
+    for (int ppem = face->size->metrics.y_ppem - 1; ppem > 0 && ink.above + ink.below > cellHeight;
+         --ppem) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
+        glyphs = RenderCodes(face);
+        ink = MatchedInk(glyphs);
+    }
+    const double span = static_cast<double>(face->ascender) - face->descender;
+    const int proportional = static_cast<int>(std::lround(cellHeight * face->ascender / span));
+    MoveDown(glyphs,
+             std::clamp(proportional, ink.above, std::max(ink.above, cellHeight - ink.below)));
+    return glyphs;
 }
 
 // The ink as bit masks per row, when it all lies in the cell's rows and the first 64
@@ -103,8 +137,7 @@ void MaskRows(GlyphRaster& raster, int cellHeight) {
 } // namespace
 
 std::unique_ptr<FontRaster> FontRaster::Load(int cellHeight) {
-    FaceLocation location;
-    if (cellHeight <= 0 || !FindMonospaceFace(location)) {
+    if (cellHeight <= 0) {
         return nullptr;
     }
     FT_Library library = nullptr;
@@ -113,20 +146,21 @@ std::unique_ptr<FontRaster> FontRaster::Load(int cellHeight) {
     }
     std::unique_ptr<FontRaster> font;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, location.file.c_str(), location.index, &face) == 0) {
-        // A cell request sizes the face so that ascender plus descender is cellHeight,
-        // which is what a positive font height asks for.
-        FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_CELL, 0, cellHeight * 64, 0, 0};
-        const double span = static_cast<double>(face->ascender) - face->descender;
-        if (FT_Request_Size(face, &request) == 0 && span > 0) {
-            font = std::make_unique<FontRaster>();
-            font->m_cellHeight = cellHeight;
-            const int baseline = static_cast<int>(std::lround(cellHeight * face->ascender / span));
-            for (int code = 0; code < 256; ++code) {
-                font->m_glyphs[code] = RenderGlyph(face, static_cast<BYTE>(code), baseline);
-                MaskRows(font->m_glyphs[code], cellHeight);
-            }
+    const std::span<const unsigned char> file = BuiltInFace();
+    // A cell request sizes the face so that ascender plus descender is cellHeight, which is
+    // what a positive font height asks for.
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_CELL, 0, cellHeight * 64, 0, 0};
+    if (FT_New_Memory_Face(library, file.data(), static_cast<FT_Long>(file.size()), 0, &face) ==
+            0 &&
+        face->ascender - face->descender > 0 && FT_Request_Size(face, &request) == 0) {
+        font = std::make_unique<FontRaster>();
+        font->m_cellHeight = cellHeight;
+        font->m_glyphs = RenderInCell(face, cellHeight);
+        for (GlyphRaster& glyph : font->m_glyphs) {
+            MaskRows(glyph, cellHeight);
         }
+    }
+    if (face != nullptr) {
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);

@@ -11,6 +11,9 @@
 
 namespace gdi_detail {
 
+// The cell height of a font asked for with height 0, and of a device context's own font.
+constexpr int kDefaultCellHeight = 16;
+
 // Ink pixels x0 <= x < x1 of one row; drawing fills whole runs, not single pixels.
 struct InkRun {
     std::int16_t y;  // from the top of the character cell
@@ -32,8 +35,8 @@ public:
     // A face with no glyphs: measures zero and draws nothing.
     FontRaster() = default;
 
-    // Renders the fixed-pitch face that fontconfig picks for "monospace" so that its
-    // character cell is cellHeight pixels high. Null when no face can be loaded.
+    // Renders the built-in face so that its character cell is cellHeight pixels high and
+    // every code takes one cell. Null when the face cannot be loaded.
     static std::unique_ptr<FontRaster> Load(int cellHeight);
 
     int CellHeight() const { return m_cellHeight; }

@@ -13,9 +13,6 @@ using namespace gdi_detail;
 
 namespace {
 
-// The height a request of 0 gets.
-constexpr int kDefaultCellHeight = 16;
-
 int TextWidth(const FontRaster& font, const BYTE* text, int count) {
     int width = 0;
     for (int i = 0; i < count; ++i) {
@@ -160,8 +157,7 @@ void DrawLine(const DeviceContext& dc, const FontRaster& font, const BYTE* text,
 
 HFONT CreateFontA(int cHeight, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
                   DWORD, LPCSTR) {
-    // Any height asks for a cell of that many pixels; the face is always the fixed-pitch
-    // one that fontconfig chooses.
+    // Any height asks for a cell of that many pixels; the face is always the built-in one.
     const int cellHeight = cHeight == 0 ? kDefaultCellHeight : std::abs(cHeight);
     std::shared_ptr<const FontRaster> raster = FontRaster::Load(cellHeight);
     if (!raster) {

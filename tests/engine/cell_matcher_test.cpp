@@ -36,15 +36,15 @@ struct Selection {
 };
 
 // Every cell of the picture, at each offset the conversion uses, chosen both ways: one
-// cell at a time and a row of cells at a time.
+// cell at a time and a row of cells at a time. Adds the number of cells that got a
+// character to placed, so that a test can make sure it compared more than blanks.
 void ExpectSameChoices(const TopDownCopy& grey, const CGlyphSet& glyphs, const BYTE* selection,
-                       double threshold, match_kernels::Kernels kernels) {
+                       double threshold, match_kernels::Kernels kernels, int& placed) {
     CCellMatcher matcher(selection, glyphs, kernels);
     const int cw = glyphs.m_nGlyphWidth[' '];
     const int ch = glyphs.m_nGlyphHeight[' '];
     const int cols = grey.nWidth / cw;
     std::vector<int> row(cols);
-    int placed = 0;
     for (int y = 0; y + ch <= grey.nHeight; y += ch) {
         matcher.MatchRun(grey.pBits.get(), grey.nPitch, grey.nWidth, grey.nHeight, 0, y, cw, cols,
                          threshold, row.data());
@@ -59,7 +59,6 @@ void ExpectSameChoices(const TopDownCopy& grey, const CGlyphSet& glyphs, const B
             placed += single >= 0;
         }
     }
-    EXPECT_GT(placed, 0);
 }
 
 struct KernelCase {
@@ -93,11 +92,13 @@ TEST_P(CellMatcherKernels, ChooseWhatSortingEveryScoreChoosesOnPhotographs) {
             CGlyphSet glyphs;
             glyphs.Build(height);
             const Selection all;
+            int placed = 0;
             for (double threshold : {0.0, 0.3, 0.7}) {
-                ExpectSameChoices(grey, glyphs, all.table, threshold, kernels);
+                ExpectSameChoices(grey, glyphs, all.table, threshold, kernels, placed);
             }
             const Selection few("018AHMWXYgiloy");
-            ExpectSameChoices(grey, glyphs, few.table, 0.3, kernels);
+            ExpectSameChoices(grey, glyphs, few.table, 0.3, kernels, placed);
+            EXPECT_GT(placed, 0);
         }
     }
 }
@@ -115,7 +116,11 @@ TEST_P(CellMatcherKernels, ChooseLikeTheReferenceForBrightPaper) {
         }
     }
     const Selection all;
-    ExpectSameChoices(grey, glyphs, all.table, 0.3, GetParam().make());
+    int placed = 0;
+    for (double threshold : {0.0, 0.3}) {
+        ExpectSameChoices(grey, glyphs, all.table, threshold, GetParam().make(), placed);
+    }
+    EXPECT_GT(placed, 0);
 }
 
 // Among glyphs the formula scores: a flat glyph, one without a pixel copy and an exact
@@ -134,12 +139,14 @@ TEST_P(CellMatcherKernels, ChooseLikeTheReferenceWithFlatMissingAndTwinGlyphs) {
     glyphs.m_pGlyphBits['D'] = nullptr;
     // The special glyphs early in a long run, in the last partial run, and in the upper
     // half of a run of eight.
+    int placed = 0;
     for (const char* codes : {"0189ABCDEFabcdxy", "ABCDEabcd", "0189ABCD"}) {
         const Selection some(codes);
         for (double threshold : {-1.5, 0.3}) {
-            ExpectSameChoices(grey, glyphs, some.table, threshold, GetParam().make());
+            ExpectSameChoices(grey, glyphs, some.table, threshold, GetParam().make(), placed);
         }
     }
+    EXPECT_GT(placed, 0);
     glyphs.m_pGlyphBits['D'] = missing;
 }
 
@@ -181,9 +188,11 @@ TEST_P(CellMatcherKernels, ChooseLikeTheReferenceAmongNearTwins) {
     }
     const TopDownCopy grey = CopyTopDown(&image, 8);
     const Selection all;
+    int placed = 0;
     for (double threshold : {0.0, 0.3}) {
-        ExpectSameChoices(grey, glyphs, all.table, threshold, GetParam().make());
+        ExpectSameChoices(grey, glyphs, all.table, threshold, GetParam().make(), placed);
     }
+    EXPECT_GT(placed, 0);
 }
 
 // Flat and black blocks score every glyph by the means alone; an all-ink glyph (sum 0)

@@ -1,12 +1,16 @@
 #include "engine/block_statistics.h"
 #include "engine/convert_thread.h"
+#include "engine/top_down_copy.h"
 #include "fake_host.h"
+#include "reference_matcher.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -185,30 +189,47 @@ TEST_F(ConvertThreadTest, ThresholdIsStrictAndNonNumbersReadAsZero) {
     ASSERT_EQ(ConvertThreadProc(text.get()), 0u);
     EXPECT_EQ(text->CharGrid(), zero->CharGrid());
 
-    // A threshold a little below the best score of cell 0 keeps its character; the score
-    // itself as threshold drops it.
+    // A threshold a little below the best score of a cell keeps its character; the score
+    // itself as threshold drops it. The cell is the one where '0' scores highest, which
+    // the picture and the face decide; the whole grid follows the reference matcher.
     auto one = Host(100, 100, 0);
     one->CheckOnly("0");
     ASSERT_EQ(ConvertThreadProc(one.get()), 0u);
-    const auto& glyphs = *s_glyphs;
-    std::unique_ptr<BYTE[]> grey(new BYTE[glyphs.m_nGlyphWidth['0'] * 10]);
-    for (int j = 0; j < 10; ++j) {
-        for (int i = 0; i < glyphs.m_nGlyphWidth['0']; ++i) {
-            grey[j * glyphs.m_nGlyphWidth['0'] + i] = one->m_pGreyImage->getScanLine(99 - j)[i];
+    const TopDownCopy grey = CopyTopDown(one->m_pGreyImage, 8);
+    const int cw = CellWidth();
+    const int ch = s_glyphs->m_nGlyphHeight[' '];
+    int best = 0;
+    float score = -2.0f;
+    for (int k = 0; k < one->m_nCols * one->m_nRows; ++k) {
+        const float cellScore =
+            BlockCorrelation(grey.pBits.get(), grey.nPitch, grey.nHeight, k % one->m_nCols * cw,
+                             k / one->m_nCols * ch, s_glyphs->m_pGlyphBits['0'], cw, ch);
+        if (cellScore > score) {
+            best = k;
+            score = cellScore;
         }
     }
-    const float score = BlockCorrelation(grey.get(), glyphs.m_nGlyphWidth['0'], 10, 0, 0,
-                                         glyphs.m_pGlyphBits['0'], glyphs.m_nGlyphWidth['0'], 10);
     ASSERT_GT(score, 0.0f);
+    BYTE onlyZero[256] = {};
+    onlyZero['0'] = 1;
     char exact[64], below[64];
     std::snprintf(exact, sizeof(exact), "%.17g", static_cast<double>(score));
     std::snprintf(below, sizeof(below), "%.17g", static_cast<double>(score) - 1e-6);
     for (const auto& [threshold, expected] : {std::pair{exact, ' '}, std::pair{below, '0'}}) {
+        SCOPED_TRACE(threshold);
         auto host = Host(100, 100, 0);
         host->CheckOnly("0");
         host->threshold = threshold;
         ASSERT_EQ(ConvertThreadProc(host.get()), 0u);
-        EXPECT_EQ(host->m_pCharGrid[0], expected) << threshold;
+        EXPECT_EQ(host->m_pCharGrid[best], expected);
+        std::string reference;
+        for (int k = 0; k < host->m_nCols * host->m_nRows; ++k) {
+            const int code = ReferenceMatch(
+                grey.pBits.get(), grey.nPitch, grey.nWidth, grey.nHeight, k % host->m_nCols * cw,
+                k / host->m_nCols * ch, onlyZero, *s_glyphs, std::atof(threshold));
+            reference += code < 0 ? ' ' : static_cast<char>(code);
+        }
+        EXPECT_EQ(host->CharGrid(), reference);
     }
 }
 

@@ -32,19 +32,25 @@ std::string Picture(const CGlyphSet& set, int code) {
     return text;
 }
 
-class GlyphSetTest : public ::testing::TestWithParam<int> {};
+// A text height and the cell width of the built-in face at that height.
+struct TextSize {
+    int height;
+    int cellWidth;
+};
 
+class GlyphSetTest : public ::testing::TestWithParam<TextSize> {};
+
+// The face is built in, so the cell, and with it the grid of the art, is the same on
+// every machine.
 TEST_P(GlyphSetTest, EveryCodeIsACellOfTwoValues) {
-    const int height = GetParam();
+    const int height = GetParam().height;
     CGlyphSet set;
     EXPECT_EQ(set.Build(height), 0);
     ASSERT_NE(set.m_Font.GetSafeHandle(), nullptr);
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         EXPECT_EQ(set.m_nGlyphHeight[code], height);
-        EXPECT_GT(set.m_nGlyphWidth[code], 0);
-        EXPECT_EQ(set.m_nGlyphWidth[code] % 4, 0);
-        EXPECT_EQ(set.m_nGlyphWidth[code], set.m_nGlyphWidth[' ']) << "fixed pitch";
+        EXPECT_EQ(set.m_nGlyphWidth[code], GetParam().cellWidth);
         ASSERT_NE(set.m_hGlyphDC[code], nullptr);
         ASSERT_NE(set.m_hGlyphBitmap[code], nullptr);
         ASSERT_NE(set.m_hOldBitmap[code], nullptr);
@@ -56,7 +62,10 @@ TEST_P(GlyphSetTest, EveryCodeIsACellOfTwoValues) {
     EXPECT_EQ(InkRows(set, ' ').first, -1) << "the space is blank";
 }
 
-INSTANTIATE_TEST_SUITE_P(TextSizes, GlyphSetTest, ::testing::Values(6, 7, 8, 9, 10, 12, 15, 22));
+INSTANTIATE_TEST_SUITE_P(TextSizes, GlyphSetTest,
+                         ::testing::Values(TextSize{6, 4}, TextSize{7, 4}, TextSize{8, 4},
+                                           TextSize{9, 8}, TextSize{10, 8}, TextSize{12, 8},
+                                           TextSize{15, 8}, TextSize{22, 12}));
 
 TEST(GlyphSet, CaretInkIsInTheUpperHalfAndUnderscoreInTheLower) {
     for (int height : {6, 9, 22}) {

@@ -205,15 +205,16 @@ TEST(DibSection, ColourTableDecidesWhatIndicesShow) {
     EXPECT_EQ(target.At(0, 0), RGB(255, 0, 0));
 }
 
+// The face is built in, so its advance at each height is the same on every machine.
 TEST(Text, MeasuresTheAdvanceAndTheCellHeight) {
-    for (int height : {6, 9, 13, 22}) {
+    for (auto [height, advance] : {std::pair{6, 3}, {9, 5}, {13, 7}, {22, 11}}) {
         Font font(height);
         HDC hDC = CreateCompatibleDC(nullptr);
         SelectObject(hDC, font.handle);
         RECT one = {0, 0, 0, 0};
         EXPECT_EQ(DrawTextA(hDC, "M", 1, &one, DT_CALCRECT), height);
         EXPECT_EQ(one.bottom, height);
-        EXPECT_GT(one.right, 0);
+        EXPECT_EQ(one.right, advance) << height;
         RECT three = {0, 0, 0, 0};
         DrawTextA(hDC, "M\0i", 3, &three, DT_CALCRECT);
         EXPECT_EQ(three.right, 3 * one.right) << "fixed pitch; a zero byte is a character";
@@ -221,17 +222,26 @@ TEST(Text, MeasuresTheAdvanceAndTheCellHeight) {
     }
 }
 
-TEST(Text, WithoutAFontMeasuresZeroAndDrawsNothing) {
-    Canvas canvas(8, 8, 32);
-    const RECT all = {0, 0, 8, 8};
-    FillRect(canvas.hDC, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    RECT rect = {0, 0, 0, 0};
-    EXPECT_EQ(DrawTextA(canvas.hDC, "A", 1, &rect, DT_CALCRECT), 0);
-    EXPECT_EQ(rect.right, 0);
-    RECT draw = all;
-    DrawTextA(canvas.hDC, "A", 1, &draw, 0);
-    EXPECT_EQ(canvas.Picture(), std::string(8, '#') + "\n" + canvas.Picture().substr(9));
-    EXPECT_EQ(canvas.Picture().find('.'), std::string::npos);
+// A context that holds no font of its own measures and draws as a font asked for with
+// height 0 does, so that text drawn with it is never zero wide.
+TEST(Text, WithoutAFontDrawsInTheDefaultFont) {
+    Font standard(0);
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        Canvas canvas(24, 20, 32);
+        HGDIOBJ hOld = i == 0 ? nullptr : SelectObject(canvas.hDC, standard.handle);
+        RECT rect = {0, 0, 0, 0};
+        EXPECT_EQ(DrawTextA(canvas.hDC, "A", 1, &rect, DT_CALCRECT), 16);
+        EXPECT_EQ(rect.right, 8);
+        RECT draw = {0, 0, 24, 20};
+        DrawTextA(canvas.hDC, "A", 1, &draw, 0);
+        pictures[i] = canvas.Picture();
+        if (hOld != nullptr) {
+            SelectObject(canvas.hDC, hOld);
+        }
+    }
+    EXPECT_NE(pictures[0].find('#'), std::string::npos) << pictures[0];
+    EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 TEST(Text, DrawsTopLeftClippedCentredAndOpaque) {
