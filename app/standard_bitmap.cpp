@@ -20,8 +20,8 @@ using BitmapPtr = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 // spans an odd number.
 template <typename Sample> BYTE ToByte(Sample sample) {
     using Limits = std::numeric_limits<Sample>;
-    const std::int64_t offset = -std::int64_t{Limits::min()};
-    const auto range = static_cast<std::uint64_t>(std::int64_t{Limits::max()} + offset);
+    constexpr std::int64_t offset = -std::int64_t{Limits::min()};
+    constexpr auto range = static_cast<std::uint64_t>(std::int64_t{Limits::max()} + offset);
     const auto value = static_cast<std::uint64_t>(std::int64_t{sample} + offset);
     return static_cast<BYTE>((510 * value + range) / (2 * range));
 }
