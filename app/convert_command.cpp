@@ -3,6 +3,7 @@
 #include "app/ascii_art_dlg.h"
 #include "app/layout_id_table.h"
 #include "app/progress_dlg.h"
+#include "app/standard_bitmap.h"
 #include "app/working_copies.h"
 #include "engine/convert_thread.h"
 #include "engine/glyph_set.h"
@@ -16,6 +17,7 @@
 namespace {
 
 const char kNoInputImage[] = "No Input Image Loaded!";
+const char kCannotConvert[] = "Unable to convert this image.";
 
 // Handles every message (no dialog keys) until the thread's exit code is no longer
 // STILL_ACTIVE. A quit message is dispatched like any other and ends nothing. The worker's
@@ -49,8 +51,17 @@ void CAsciiArtDlg::OnConvert() {
         MessageBox(kNoInputImage, nullptr, MB_OK);
         return;
     }
+    // Deeper samples are first brought to 8 bits per channel; the input stays as loaded.
+    fipWinImage mapped;
+    if (pInput->getImageType() != FIT_BITMAP) {
+        static_cast<fipImage&>(mapped) = MakeStandardBitmap(*pInput); // takes the bitmap over
+        if (!mapped.isValid()) {
+            MessageBox(kCannotConvert, nullptr, MB_OK);
+            return;
+        }
+    }
     // Both working copies are converted straight from the input.
-    WorkingCopies copies = MakeWorkingCopies(*pInput);
+    WorkingCopies copies = MakeWorkingCopies(mapped.isValid() ? mapped : *pInput);
     if (!copies.IsComplete()) {
         return;
     }

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +143,210 @@ TEST_F(LoadImageFileTest, PortablePicturesCutShortLoadNothing) {
         EXPECT_FALSE(LoadImageFile(path.c_str(), image));
         EXPECT_FALSE(image.isValid());
     }
+}
+
+// How much of a sample file a damaged copy keeps, or what it spoils.
+enum class Damage { kHalf, kAllButLastByte, kAllButLast100Bytes, kHeadersOnly, kZerosMidway };
+
+// What loading the damaged copy gives, against the whole file's picture (rows from the top).
+enum class Outcome {
+    kRefused,
+    kTopBlack,    // the top row black, the bottom row as in the whole file
+    kTopMadeUp,   // the top row neither right nor black, the bottom row right
+    kBottomGrey,  // the top row right, the bottom row mid-grey
+    kBottomWrong, // the top row right, the bottom row not
+    kLessDetail,  // no row black or grey, the bottom row not right
+};
+
+struct DamagedSample {
+    const char* name;
+    std::function<bool(fipImage&)> shape; // as in FormatSample
+    int saveFlags;
+    Damage damage;
+    Outcome outcome;
+    std::function<bool(fipImage&, const std::string&)> write = {}; // else the library's
+};
+
+void PutBigEndian(std::string& bytes, std::uint64_t value, int size) {
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<char>(value >> shift));
+    }
+}
+
+// An uncompressed Photoshop file of a 24-bit picture, written here: the image library's
+// own writer leaks.
+bool WritePhotoshop(fipImage& picture, const std::string& path) {
+    std::string bytes = "8BPS";
+    for (auto [value, size] : {std::pair{1u, 2},
+                               {0u, 6},
+                               {3u, 2},
+                               {picture.getHeight(), 4},
+                               {picture.getWidth(), 4},
+                               {8u, 2},
+                               {3u, 2},
+                               {0u, 4},
+                               {0u, 4},
+                               {0u, 4},
+                               {0u, 2}}) {
+        PutBigEndian(bytes, value, size);
+    }
+    for (int channel : {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE}) {
+        for (unsigned y = picture.getHeight(); y-- > 0;) {
+            const BYTE* pixel = picture.getScanLine(y) + channel;
+            for (unsigned x = 0; x < picture.getWidth(); ++x, pixel += 3) {
+                bytes.push_back(static_cast<char>(*pixel));
+            }
+        }
+    }
+    std::ofstream out(path, std::ios::binary);
+    return static_cast<bool>(out << bytes);
+}
+
+std::string DamagedCopy(const std::string& path, Damage damage) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    switch (damage) {
+    case Damage::kHalf:
+        bytes.resize(bytes.size() / 2);
+        break;
+    case Damage::kAllButLastByte:
+        bytes.pop_back();
+        break;
+    case Damage::kAllButLast100Bytes:
+        bytes.resize(bytes.size() - 100);
+        break;
+    case Damage::kHeadersOnly:
+        bytes.resize(300);
+        break;
+    case Damage::kZerosMidway:
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), 64, '\0');
+        break;
+    }
+    const std::string damaged = path + ".damaged";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    return damaged;
+}
+
+// Row y from the top, as bytes.
+std::string Row(fipImage& image, unsigned y) {
+    const auto* line = reinterpret_cast<const char*>(image.getScanLine(image.getHeight() - 1 - y));
+    return std::string(line, image.getLine());
+}
+
+bool AllBytes(const std::string& row, char value) {
+    return row.find_first_not_of(value) == std::string::npos;
+}
+
+void ExpectOutcome(fipImage& loaded, fipImage& whole, Outcome outcome) {
+    if (outcome == Outcome::kRefused) {
+        EXPECT_FALSE(loaded.isValid());
+        return;
+    }
+    ASSERT_EQ(loaded.getWidth(), whole.getWidth());
+    ASSERT_EQ(loaded.getHeight(), whole.getHeight());
+    ASSERT_EQ(loaded.getImageType(), whole.getImageType());
+    const unsigned bottom = whole.getHeight() - 1;
+    const std::string top = Row(loaded, 0);
+    const std::string last = Row(loaded, bottom);
+    switch (outcome) {
+    case Outcome::kTopBlack:
+        EXPECT_TRUE(AllBytes(top, '\0'));
+        EXPECT_EQ(last, Row(whole, bottom));
+        break;
+    case Outcome::kTopMadeUp:
+        EXPECT_NE(top, Row(whole, 0));
+        EXPECT_FALSE(AllBytes(top, '\0'));
+        EXPECT_EQ(last, Row(whole, bottom));
+        break;
+    case Outcome::kBottomGrey:
+        EXPECT_EQ(top, Row(whole, 0));
+        EXPECT_TRUE(AllBytes(last, '\x80'));
+        break;
+    case Outcome::kBottomWrong:
+        EXPECT_EQ(top, Row(whole, 0));
+        EXPECT_NE(last, Row(whole, bottom));
+        break;
+    case Outcome::kLessDetail:
+        EXPECT_NE(last, Row(whole, bottom));
+        for (unsigned y : {0u, bottom}) {
+            EXPECT_FALSE(AllBytes(Row(loaded, y), '\0')) << y;
+            EXPECT_FALSE(AllBytes(Row(loaded, y), '\x80')) << y;
+        }
+        break;
+    case Outcome::kRefused:
+        break;
+    }
+}
+
+// What the README's "What it does not do" says of damaged files, case by case.
+TEST_F(LoadImageFileTest, DamagedFilesLoadOrAreRefusedByFormat) {
+    fipImage photo;
+    ASSERT_TRUE(photo.load(TestDataPath("chelsea.png").c_str()));
+    const auto keep = [](fipImage&) { return true; };
+    const auto icon = [](fipImage& i) { return i.rescale(48, 48, FILTER_BILINEAR) != FALSE; };
+    const auto quantize = [](fipImage& i) { return i.colorQuantize(FIQ_WUQUANT) != FALSE; };
+    const auto floats = [](fipImage& i) { return i.convertToRGBF() != FALSE; };
+    using enum Damage;
+    using enum Outcome;
+    const DamagedSample samples[] = {
+        // Windows bitmaps: 16, 24 and 32 bits load with the missing rows black, fewer bits
+        // are refused; icons load with the missing rows black.
+        {"565.bmp", [](fipImage& i) { return i.convertTo16Bits565() != FALSE; }, 0, kHalf,
+         kTopBlack},
+        {"photo.bmp", keep, 0, kHalf, kTopBlack},
+        {"alpha.bmp", [](fipImage& i) { return i.convertTo32Bits() != FALSE; }, 0, kHalf,
+         kTopBlack},
+        {"grey.bmp", [](fipImage& i) { return i.convertToGrayscale() != FALSE; }, 0, kHalf,
+         kRefused},
+        {"four-bit.bmp", [](fipImage& i) { return i.convertTo4Bits() != FALSE; }, 0, kHalf,
+         kRefused},
+        {"one-bit.bmp", [](fipImage& i) { return i.threshold(128) != FALSE; }, 0, kHalf, kRefused},
+        {"icon.ico", icon, 0, kHalf, kTopBlack},
+        {"palette-icon.ico", [&](fipImage& i) { return icon(i) && quantize(i); }, 0, kHalf,
+         kTopBlack},
+        // Targa: run-length compressed loads with made-up rows; uncompressed is refused
+        // unless only part of its last row (the top one) is missing.
+        {"rle.tga", keep, TARGA_SAVE_RLE, kHalf, kTopMadeUp},
+        {"photo.tga", keep, 0, kHalf, kRefused},
+        {"photo.tga", keep, 0, kAllButLast100Bytes, kTopMadeUp},
+        // JPEG: cut in the picture data it loads, grey below the cut or with less detail;
+        // cut in its headers it is refused; damaged picture data shows.
+        {"photo.jpg", keep, JPEG_QUALITYGOOD, kHalf, kBottomGrey},
+        {"progressive.jpg", keep, JPEG_PROGRESSIVE, kHalf, kLessDetail},
+        {"photo.jpg", keep, JPEG_QUALITYGOOD, kHeadersOnly, kRefused},
+        {"photo.jpg", keep, JPEG_QUALITYGOOD, kZerosMidway, kBottomWrong},
+        // HDR, OpenEXR and Photoshop may load cut short, their missing rows wrong.
+        {"bright.hdr", floats, 0, kAllButLastByte, kBottomWrong},
+        {"bright.exr", floats, EXR_FLOAT, kAllButLastByte, kBottomWrong},
+        {"photo.psd", keep, 0, kAllButLastByte, kBottomWrong, WritePhotoshop},
+        // The other formats refuse a file cut short, and damage they find.
+        {"photo.png", keep, 0, kHalf, kRefused},
+        {"photo.png", keep, 0, kZerosMidway, kRefused},
+        {"palette.gif", quantize, 0, kHalf, kRefused},
+        {"photo.tif", keep, 0, kHalf, kRefused},
+        {"photo.ppm", keep, 0, kHalf, kRefused},
+        {"float.pfm", floats, 0, kHalf, kRefused},
+        {"colour.xpm", icon, 0, kHalf, kRefused},
+        {"photo.webp", keep, 0, kHalf, kRefused},
+        {"photo.jp2", keep, 0, kHalf, kRefused},
+    };
+    for (const DamagedSample& sample : samples) {
+        SCOPED_TRACE(sample.name);
+        SCOPED_TRACE(static_cast<int>(sample.damage));
+        fipImage shaped(photo);
+        ASSERT_TRUE(sample.shape(shaped));
+        const std::string path = TempPath(sample.name);
+        ASSERT_TRUE(sample.write ? sample.write(shaped, path)
+                                 : shaped.save(path.c_str(), sample.saveFlags));
+        fipImage whole;
+        ASSERT_TRUE(LoadImageFile(path.c_str(), whole));
+
+        fipImage loaded;
+        const bool loads = LoadImageFile(DamagedCopy(path, sample.damage).c_str(), loaded);
+        ASSERT_EQ(loads, sample.outcome != Outcome::kRefused);
+        ExpectOutcome(loaded, whole, sample.outcome);
+    }
+    ExpectNoChildLeft();
 }
 
 TEST_F(LoadImageFileTest, WhatIsNoPictureFileLoadsNothing) {
