@@ -8,9 +8,9 @@ deps:
 	@bash tools/install-deps.sh
 
 run: deps
-	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD)/release -j$(JOBS) --target glyphcast
-	$(BUILD)/release/app/glyphcast
+	cmake -S . -B $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target glyphcast
+	$(BUILD)/relwithdebinfo/app/glyphcast
 
 test: deps test-plain test-sanitize test-fuzz
 
