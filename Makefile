@@ -2,7 +2,8 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps run test test-plain test-sanitize test-fuzz tsan bench format
+.PHONY: deps run test debug-build test-plain test-isa-symbols test-emulated test-sanitize \
+	test-fuzz tsan bench format
 
 deps:
 	@bash tools/install-deps.sh
@@ -12,12 +13,25 @@ run: deps
 	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target glyphcast
 	$(BUILD)/relwithdebinfo/app/glyphcast
 
-test: deps test-plain test-sanitize test-fuzz
+test: deps test-plain test-isa-symbols test-emulated test-sanitize test-fuzz
 
-test-plain:
+debug-build:
 	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(BUILD)/debug -j$(JOBS)
+
+test-plain: debug-build
 	cd $(BUILD)/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# Only the kernel entry points leave the AVX2 and AVX-512 objects, in the Debug build and
+# in the RelWithDebInfo build that users get (its engine library is all the check reads).
+test-isa-symbols: deps debug-build
+	cmake -S . -B $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target engine
+	bash tools/check-isa-symbols.sh $(BUILD)/debug $(BUILD)/relwithdebinfo
+
+# The engine tests and the text tool on processors without AVX-512 or AVX, under qemu-user.
+test-emulated: deps debug-build
+	bash tools/check-emulated-cpus.sh $(BUILD)/debug
 
 test-sanitize:
 	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DGC_SANITIZE=ON
