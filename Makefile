@@ -2,29 +2,41 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps run test test-plain test-other-fonts test-sanitize test-fuzz tsan bench format
+.PHONY: deps run test debug-build test-plain test-other-fonts test-isa-symbols test-emulated \
+	test-sanitize test-fuzz tsan bench format
 
 deps:
 	@bash tools/install-deps.sh
 
 run: deps
-	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD)/release -j$(JOBS) --target glyphcast
-	$(BUILD)/release/app/glyphcast
+	cmake -S . -B $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target glyphcast
+	$(BUILD)/relwithdebinfo/app/glyphcast
 
-test: deps test-plain test-other-fonts test-sanitize test-fuzz
+test: deps test-plain test-other-fonts test-isa-symbols test-emulated test-sanitize test-fuzz
 
-test-plain:
+debug-build:
 	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(BUILD)/debug -j$(JOBS)
+
+test-plain: debug-build
 	cd $(BUILD)/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 # The plain build's tests once more with another default monospace face, and the art
 # compared byte for byte with the art under the machine's own fonts.
-test-other-fonts:
-	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug
-	cmake --build $(BUILD)/debug -j$(JOBS)
+test-other-fonts: debug-build
 	bash tools/test-other-fonts.sh $(BUILD)/debug $(JOBS)
+
+# Only the kernel entry points leave the AVX2 and AVX-512 objects, in the Debug build and
+# in the RelWithDebInfo build that users get (its engine library is all the check reads).
+test-isa-symbols: deps debug-build
+	cmake -S . -B $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target engine
+	bash tools/check-isa-symbols.sh $(BUILD)/debug $(BUILD)/relwithdebinfo
+
+# The engine tests and the text tool on processors without AVX-512 or AVX, under qemu-user.
+test-emulated: deps debug-build
+	bash tools/check-emulated-cpus.sh $(BUILD)/debug
 
 test-sanitize:
 	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DGC_SANITIZE=ON

@@ -17,7 +17,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 photo="$work/photo.jpg"
 "$build/bench/bench_photo" "$root/tests/data/coffee.png" "$photo" "$size" "$size"
-grid="$("$build/bench/glyphcast_text" "$photo" "$height" 2>&1 >/dev/null)"
+grid="$("$build/bench/glyphcast_text" "$photo" "$height" 2>&1 >/dev/null | grep -E '^[0-9]+x[0-9]+$')"
 
 # Best wall-clock time, in seconds, of the command over the runs.
 best_of() {

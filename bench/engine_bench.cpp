@@ -32,7 +32,7 @@ BENCHMARK(BM_BlockCorrelation)->Arg(6)->Arg(9)->Arg(22);
 // The whole conversion of a 4000 x 4000 photograph at text height 6: top-down copies,
 // matching pass, drawing pass and copy back into the output image.
 void BM_WholeConversion(benchmark::State& state) {
-    static const fipImage photo = MakePhoto(SourcePicture(), 4000, 4000);
+    static const fipImage photo = MakePhoto(kSourcePicture, 4000, 4000);
     if (!photo.isValid()) {
         state.SkipWithError("no photograph");
         return;
@@ -49,7 +49,7 @@ void BM_WholeConversion(benchmark::State& state) {
 }
 // The matching pass alone, on copies made once: every cell's colour and best character.
 void BM_MatchingPass(benchmark::State& state) {
-    static const fipImage photo = MakePhoto(SourcePicture(), 4000, 4000);
+    static const fipImage photo = MakePhoto(kSourcePicture, 4000, 4000);
     fipImage grey = photo;
     fipImage color = photo;
     if (!grey.convertToGrayscale() || !color.convertTo32Bits()) {

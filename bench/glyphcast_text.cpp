@@ -1,8 +1,10 @@
 // Converts an image file into text art on standard output, the way the program's
 // conversion does. Usage: glyphcast_text IMAGE [TEXT_HEIGHT [THRESHOLD]]
-// The grid size goes to standard error as COLSxROWS.
+// Standard error gets the kernel set matching runs on, as "kernels: NAME", then the grid
+// size as COLSxROWS.
 #include "engine/convert_thread.h"
 #include "engine/glyph_set.h"
+#include "engine/match_kernels.h"
 #include "platform/fip_win_image.h"
 #include "platform/gdi/pixel_memory.h"
 #include "text_host.h"
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot convert %s\n", argv[1]);
         return 1;
     }
+    std::fprintf(stderr, "kernels: %s\n", match_kernels::BestKernels().name);
     CGlyphSet glyphs;
     glyphs.Build(height);
     TextHost host(threshold);

@@ -107,16 +107,18 @@ void CCellMatcher::ScoreBatch(SizeClass& sizeClass, const BYTE* pGrey, int nPitc
             GatherBlock(pTopLeft + i * step, nPitch, sizeClass.width, sizeClass.height,
                         sizeClass.bank.rowStride, sizeClass.Block(i));
     }
+    const match_kernels::GlyphBankView bank = sizeClass.bank.View();
     for (int i = 0; i < count; ++i) {
-        m_kernels.dot(sizeClass.Block(i), sizeClass.bank, sizeClass.Products(i));
+        m_kernels.dot(sizeClass.Block(i), bank, sizeClass.Products(i));
     }
+    const match_kernels::FloatGlyphView glyphs = sizeClass.floatSide.View();
     const float inversePixels = static_cast<float>(1.0 / sizeClass.Pixels());
     for (int i = 0; i < count; ++i) {
         const BlockMoments& image = sizeClass.images[i];
         if (UsesShortlist(sizeClass, image)) {
             const match_kernels::FloatBlockSide side{inversePixels, static_cast<float>(image.mean)};
-            m_kernels.shortlist(sizeClass.Products(i), sizeClass.bank.groups, side,
-                                sizeClass.floatSide, sizeClass.highs.data(), sizeClass.Marks(i));
+            m_kernels.shortlist(sizeClass.Products(i), bank.groups, side, glyphs,
+                                sizeClass.highs.data(), sizeClass.Marks(i));
         }
     }
 }

@@ -33,6 +33,10 @@ void GlyphBank::Finish() {
     }
 }
 
+GlyphBankView GlyphBank::View() const {
+    return {rows.data(), interleaved.data(), quads, rowStride, count, groups, narrow};
+}
+
 void FloatGlyphSide::Add(double mean, double root, bool regular) {
     const float none = std::numeric_limits<float>::quiet_NaN();
     means.push_back(static_cast<float>(mean));
@@ -47,11 +51,15 @@ void FloatGlyphSide::Pad(std::size_t padded) {
     boundScales.resize(padded, none);
 }
 
+FloatGlyphView FloatGlyphSide::View() const {
+    return {means.data(), inverseRoots.data(), boundScales.data()};
+}
+
 namespace {
 
-void DotScalar(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
+void DotScalar(const std::uint8_t* block, const GlyphBankView& bank, std::uint32_t* sums) {
     for (int g = 0; g < bank.count; ++g) {
-        const std::uint8_t* glyph = bank.rows.data() + static_cast<size_t>(g) * bank.rowStride;
+        const std::uint8_t* glyph = bank.rows + static_cast<size_t>(g) * bank.rowStride;
         std::uint32_t sum = 0;
         for (int i = 0; i < bank.rowStride; ++i) {
             sum += static_cast<std::uint32_t>(block[i]) * glyph[i];
@@ -73,7 +81,7 @@ int FirstMaxScalar(const float* scores, int count) {
 } // namespace
 
 Kernels ScalarKernels() {
-    return {DotScalar, ScoreFormulaWithTop, FirstOfScalar, FirstMaxScalar, nullptr};
+    return {"plain", DotScalar, ScoreFormulaWithTop, FirstOfScalar, FirstMaxScalar, nullptr};
 }
 
 bool HasAvx2() {

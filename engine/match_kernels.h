@@ -12,6 +12,19 @@ namespace match_kernels {
 
 constexpr int kLanes = 16;
 
+// What the kernels read of a finished bank, as plain pointers: the instruction-set files
+// call no library function, since the copy of it that they would emit is built for their
+// instruction set and the linker may keep that copy for the whole program.
+struct GlyphBankView {
+    const std::uint8_t* rows;
+    const std::uint8_t* interleaved;
+    int quads;
+    int rowStride;
+    int count;
+    int groups;
+    bool narrow;
+};
+
 // The glyphs of one size, laid out for the kernels.
 struct GlyphBank {
     int pixels = 0;
@@ -28,6 +41,7 @@ struct GlyphBank {
     explicit GlyphBank(int pixelCount);
     void Add(const std::uint8_t* glyph); // pixels bytes, or null for a glyph of zeros
     void Finish();
+    GlyphBankView View() const;
 };
 
 // What the score needs of the image block besides the sums of products.
@@ -38,16 +52,26 @@ struct BlockSide {
 };
 
 // The score of one glyph the formula applies to, as the correlation gives it: the same
-// double operations in the same order.
+// double operations in the same order. Internal to every file that uses it, so that each
+// instruction-set file keeps its copy to itself.
+namespace {
 inline float ExactScore(std::uint32_t product, const BlockSide& block, double mean, double root) {
     const double sum = static_cast<std::int32_t>(product);
     return static_cast<float>((sum / block.pixels - block.mean * mean) / (root * block.root));
 }
+} // namespace
 
 // What the single-precision estimate needs of the image block.
 struct FloatBlockSide {
     float inversePixels; // 1 / pixels
     float mean;
+};
+
+// What the kernels read of a FloatGlyphSide (see GlyphBankView).
+struct FloatGlyphView {
+    const float* means;
+    const float* inverseRoots;
+    const float* boundScales;
 };
 
 // The glyph side of the estimate, one entry per glyph padded to whole groups. A glyph's
@@ -61,6 +85,7 @@ struct FloatGlyphSide {
     void Add(double mean, double root, bool regular);
     // Glyphs beyond the last one, up to padded, count as ones the formula does not apply to.
     void Pad(std::size_t padded);
+    FloatGlyphView View() const;
 };
 
 // Bound on the estimate's error relative to the size of its terms: 32 float roundings,
@@ -68,8 +93,9 @@ struct FloatGlyphSide {
 constexpr float kBoundFactor = 0x1p-19f;
 
 struct Kernels {
+    const char* name; // "plain", "avx2" or "avx512"
     // sums: groups x kLanes entries; block: rowStride bytes, zero padded.
-    void (*dot)(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums);
+    void (*dot)(const std::uint8_t* block, const GlyphBankView& bank, std::uint32_t* sums);
     // The correlation of every glyph whose block and glyph both vary; products below 2^31.
     // Glyphs it does not apply to have a NaN root and score NaN. Returns the highest
     // score, NaN ones left out. means and roots are padded to whole groups; scores beyond
@@ -85,7 +111,7 @@ struct Kernels {
     // it. Only glyphs the formula applies to are marked; products below 2^31; scratch holds
     // groups x kLanes floats. Null in sets without it: they score every glyph exactly.
     void (*shortlist)(const std::uint32_t* products, int groups, const FloatBlockSide& block,
-                      const FloatGlyphSide& glyphs, float* scratch, std::uint16_t* masks);
+                      const FloatGlyphView& glyphs, float* scratch, std::uint16_t* masks);
 };
 
 Kernels ScalarKernels();

@@ -1,4 +1,6 @@
 // Built with AVX2 enabled; used only on processors that have it.
+// Only the entry points have external linkage, and no library inline function is called:
+// tools/check-isa-symbols.sh checks the object.
 #include "engine/match_kernels.h"
 #include "engine/match_kernels_formula.h"
 #include "engine/match_kernels_internal.h"
@@ -12,9 +14,9 @@ namespace {
 
 // Glyph bytes of at most 64: each lane multiplies a broadcast quad of block bytes with a
 // quad of its glyph's bytes and adds the four products; a group is two halves of 8 lanes.
-void DotNarrow(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
+void DotNarrow(const std::uint8_t* block, const GlyphBankView& bank, std::uint32_t* sums) {
     const __m256i ones = _mm256_set1_epi16(1);
-    const auto* glyphs = reinterpret_cast<const __m256i*>(bank.interleaved.data());
+    const auto* glyphs = reinterpret_cast<const __m256i*>(bank.interleaved);
     for (int group = 0; group < bank.groups; ++group) {
         __m256i low = _mm256_setzero_si256();
         __m256i high = _mm256_setzero_si256();
@@ -37,10 +39,10 @@ void DotNarrow(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* 
 } // namespace
 
 // Any glyph bytes: bytes widen to 16 bits, and a pair of products (at most 130050) to 32.
-void DotWideAvx2(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
+void DotWideAvx2(const std::uint8_t* block, const GlyphBankView& bank, std::uint32_t* sums) {
     const __m256i zero = _mm256_setzero_si256();
     for (int g = 0; g < bank.count; ++g) {
-        const std::uint8_t* glyph = bank.rows.data() + static_cast<size_t>(g) * bank.rowStride;
+        const std::uint8_t* glyph = bank.rows + static_cast<size_t>(g) * bank.rowStride;
         __m256i total = zero;
         for (int i = 0; i < bank.rowStride; i += 32) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i));
@@ -60,7 +62,7 @@ void DotWideAvx2(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t
 
 namespace {
 
-void Dot(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
+void Dot(const std::uint8_t* block, const GlyphBankView& bank, std::uint32_t* sums) {
     if (bank.narrow) {
         DotNarrow(block, bank, sums);
     } else {
@@ -95,7 +97,7 @@ int FirstMaxAvx2(const float* scores, int count) {
 }
 
 Kernels Avx2Kernels() {
-    return {Dot, ScoreFormulaWithTop, FirstOfScalar, FirstMax, nullptr};
+    return {"avx2", Dot, ScoreFormulaWithTop, FirstOfScalar, FirstMax, nullptr};
 }
 
 } // namespace match_kernels

@@ -1,14 +1,13 @@
 // Built with AVX-512 (F, VL, DQ, BW, VNNI) enabled; used only on processors that have it.
+// Only the entry points have external linkage, and no library inline function is called:
+// tools/check-isa-symbols.sh checks the object.
 #include "engine/match_kernels.h"
 #include "engine/match_kernels_formula.h"
 #include "engine/match_kernels_internal.h"
 
 #include <immintrin.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace match_kernels {
 namespace {
@@ -36,8 +35,8 @@ void DotGroups(const std::uint8_t* block, const __m512i* glyphs, int quads, std:
     }
 }
 
-void DotNarrow(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
-    const auto* glyphs = reinterpret_cast<const __m512i*>(bank.interleaved.data());
+void DotNarrow(const std::uint8_t* block, const GlyphBankView& bank, std::uint32_t* sums) {
+    const auto* glyphs = reinterpret_cast<const __m512i*>(bank.interleaved);
     const int quads = bank.quads;
     int group = 0;
     for (; bank.groups - group >= 3; group += 3) {
@@ -63,7 +62,7 @@ float ScoreWithTop(const std::uint32_t* products, int count, const BlockSide& bl
     const __m512d n = _mm512_set1_pd(block.pixels);
     const __m512d meanI = _mm512_set1_pd(block.mean);
     const __m512d rootI = _mm512_set1_pd(block.root);
-    __m256 top = _mm256_set1_ps(-std::numeric_limits<float>::infinity());
+    __m256 top = _mm256_set1_ps(kNoScore);
     for (int g = 0; g < count; g += 8) {
         const __m512d product = _mm512_maskz_cvtepi32_pd(
             0xFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(products + g)));
@@ -118,20 +117,20 @@ float Highest(__m512 values) {
 // when its estimate plus its bound reaches that, less a margin for scores that round to
 // the same float.
 void Shortlist(const std::uint32_t* products, int groups, const FloatBlockSide& block,
-               const FloatGlyphSide& glyphs, float* highs, std::uint16_t* masks) {
+               const FloatGlyphView& glyphs, float* highs, std::uint16_t* masks) {
     const __m512 inversePixels = _mm512_set1_ps(block.inversePixels);
     const __m512 meanI = _mm512_set1_ps(block.mean);
-    __m512 lowTop = _mm512_set1_ps(-std::numeric_limits<float>::infinity());
+    __m512 lowTop = _mm512_set1_ps(kNoScore);
     __m512 highTop = lowTop;
     for (int g = 0; g < groups; ++g) {
         const int at = g * kLanes;
         const __m512 share = _mm512_mul_ps(
             _mm512_maskz_cvtepi32_ps(kAll, _mm512_loadu_si512(products + at)), inversePixels);
-        const __m512 meanG = _mm512_loadu_ps(glyphs.means.data() + at);
+        const __m512 meanG = _mm512_loadu_ps(glyphs.means + at);
         const __m512 estimate = _mm512_mul_ps(_mm512_fnmadd_ps(meanI, meanG, share),
-                                              _mm512_loadu_ps(glyphs.inverseRoots.data() + at));
+                                              _mm512_loadu_ps(glyphs.inverseRoots + at));
         const __m512 bound = _mm512_mul_ps(_mm512_fmadd_ps(meanI, meanG, share),
-                                           _mm512_loadu_ps(glyphs.boundScales.data() + at));
+                                           _mm512_loadu_ps(glyphs.boundScales + at));
         const __m512 high = _mm512_add_ps(estimate, bound);
         _mm512_storeu_ps(highs + at, high);
         // A NaN in the first operand gives the second: NaN glyphs never count.
@@ -141,14 +140,17 @@ void Shortlist(const std::uint32_t* products, int groups, const FloatBlockSide& 
     const float low = Highest(lowTop);
     const float high = Highest(highTop);
     // Floats that round from the same double lie within 2^-23 of their size of each other.
-    const float margin = 0x1p-20f * std::max(std::fabs(low), std::fabs(high)) + 1e-30f;
+    // The larger magnitude through builtins, not std::fabs and std::max (see GlyphBankView).
+    const float lowSize = __builtin_fabsf(low);
+    const float highSize = __builtin_fabsf(high);
+    const float margin = 0x1p-20f * (lowSize < highSize ? highSize : lowSize) + 1e-30f;
     const __m512 threshold = _mm512_set1_ps(low - margin);
     for (int g = 0; g < groups; ++g) {
         masks[g] = _mm512_cmp_ps_mask(_mm512_loadu_ps(highs + g * kLanes), threshold, _CMP_GE_OQ);
     }
 }
 
-void Dot(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) {
+void Dot(const std::uint8_t* block, const GlyphBankView& bank, std::uint32_t* sums) {
     if (bank.narrow) {
         DotNarrow(block, bank, sums);
     } else {
@@ -159,7 +161,7 @@ void Dot(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums) 
 } // namespace
 
 Kernels Avx512Kernels() {
-    return {Dot, ScoreWithTop, FirstOf, FirstMaxAvx2, Shortlist};
+    return {"avx512", Dot, ScoreWithTop, FirstOf, FirstMaxAvx2, Shortlist};
 }
 
 } // namespace match_kernels

@@ -10,6 +10,9 @@
 namespace match_kernels {
 namespace {
 
+// Below every score. A constant, so no library function is called for it at run time.
+constexpr float kNoScore = -std::numeric_limits<float>::infinity();
+
 inline void ScoreFormula(const std::uint32_t* products, int count, const BlockSide& block,
                          const double* means, const double* roots, float* scores) {
     for (int g = 0; g < count; ++g) {
@@ -21,7 +24,7 @@ inline void ScoreFormula(const std::uint32_t* products, int count, const BlockSi
 inline float ScoreFormulaWithTop(const std::uint32_t* products, int count, const BlockSide& block,
                                  const double* means, const double* roots, float* scores) {
     ScoreFormula(products, count, block, means, roots, scores);
-    float top = -std::numeric_limits<float>::infinity();
+    float top = kNoScore;
     for (int g = 0; g < count; ++g) {
         top = scores[g] > top ? scores[g] : top;
     }

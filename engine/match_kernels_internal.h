@@ -5,7 +5,7 @@
 
 namespace match_kernels {
 
-void DotWideAvx2(const std::uint8_t* block, const GlyphBank& bank, std::uint32_t* sums);
+void DotWideAvx2(const std::uint8_t* block, const GlyphBankView& bank, std::uint32_t* sums);
 int FirstMaxAvx2(const float* scores, int count);
 
 } // namespace match_kernels

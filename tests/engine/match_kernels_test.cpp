@@ -79,8 +79,8 @@ TEST(Shortlist, MarksEveryGlyphThatReachesTheHighestScore) {
         std::vector<std::uint16_t> masks(ties.groups);
         const FloatBlockSide side{static_cast<float>(1.0 / ties.block.pixels),
                                   static_cast<float>(ties.block.mean)};
-        kernels.shortlist(ties.products.data(), ties.groups, side, ties.floatSide, scratch.data(),
-                          masks.data());
+        kernels.shortlist(ties.products.data(), ties.groups, side, ties.floatSide.View(),
+                          scratch.data(), masks.data());
         float top = -std::numeric_limits<float>::infinity();
         for (int g = 0; g < ties.count; ++g) {
             if (!std::isnan(ties.roots[g])) {
