@@ -9,15 +9,15 @@ PREFIX ?= /usr/local
 deps:
 	@bash tools/install-deps.sh
 
-run: deps build-installed
+run: build-installed
 	$(BUILD)/relwithdebinfo/bin/glyphcast
 
 # The program as users get it, installed under PREFIX: the program in bin, its decoding
 # helper in libexec/glyphcast, the desktop entry and the icons in share.
-install: deps build-installed
+install: build-installed
 	cmake --install $(BUILD)/relwithdebinfo --prefix $(PREFIX)
 
-build-installed:
+build-installed: deps
 	cmake -S . -B $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target glyphcast glyphcast-decode glyphcast_icons
 

@@ -42,7 +42,8 @@ trap cleanup EXIT
 
 fail() {
     echo "install test: $*" >&2
-    if [[ -n "$display" ]] && import -display ":$display" -window root "$failure_shot" 2>/dev/null; then
+    if [[ -n "$display" ]] &&
+        timeout 20 import -display ":$display" -window root "$failure_shot" 2>/dev/null; then
         echo "install test: screenshot in $failure_shot" >&2
     fi
     if [[ -s "$work/program.log" ]]; then
@@ -120,9 +121,9 @@ program_pid=$!
 wait_for "the main window" visible_window '^Glyphcast$'
 main_window="$(visible_window '^Glyphcast$' | head -n 1)"
 
-focus_main() {
-    x xdotool windowactivate --sync "$main_window" >/dev/null 2>&1 || true
-}
+# Bounded: --sync waits for the window manager to make the window active.
+activate() { x timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+focus_main() { activate "$main_window"; }
 
 # Opens a file dialog with the given mnemonic and answers it with a full path. A command
 # pressed while a conversion still runs is not taken, so the key is pressed again until
@@ -139,7 +140,7 @@ answer_file_dialog() {
     done
     local dialog
     dialog="$(visible_window "^$title\$" | head -n 1)"
-    x xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+    activate "$dialog"
     x xdotool key ctrl+a
     x xdotool type --delay 10 "$path"
     x xdotool key Return
