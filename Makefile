@@ -1,19 +1,28 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 BUILD ?= build
+PREFIX ?= /usr/local
 
-.PHONY: deps run test debug-build test-plain test-other-fonts test-isa-symbols test-emulated \
-	test-sanitize test-fuzz tsan bench format
+.PHONY: deps run install build-installed test debug-build test-plain test-other-fonts \
+	test-isa-symbols test-emulated test-sanitize test-fuzz test-install tsan bench format
 
 deps:
 	@bash tools/install-deps.sh
 
-run: deps
-	cmake -S . -B $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target glyphcast
-	$(BUILD)/relwithdebinfo/app/glyphcast
+run: build-installed
+	$(BUILD)/relwithdebinfo/bin/glyphcast
 
-test: deps test-plain test-other-fonts test-isa-symbols test-emulated test-sanitize test-fuzz
+# The program as users get it, installed under PREFIX: the program in bin, its decoding
+# helper in libexec/glyphcast, the desktop entry and the icons in share.
+install: build-installed
+	cmake --install $(BUILD)/relwithdebinfo --prefix $(PREFIX)
+
+build-installed: deps
+	cmake -S . -B $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target glyphcast glyphcast-decode glyphcast_icons
+
+test: deps test-plain test-other-fonts test-isa-symbols test-emulated test-sanitize test-fuzz \
+	test-install
 
 debug-build:
 	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug
@@ -49,6 +58,11 @@ test-fuzz:
 	cmake --build $(BUILD)/fuzz -j$(JOBS) --target decode_answer_fuzzer
 	cd $(BUILD)/fuzz && ctest --output-on-failure -L fuzz
 
+# Installs into a temporary prefix and drives the installed program from its desktop entry
+# on an X server of its own, as an unprivileged user.
+test-install: build-installed
+	bash tests/install/install_and_drive.sh $(BUILD)/relwithdebinfo
+
 # The conversion's threading under the thread sanitizer.
 tsan: deps
 	cmake -S . -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=Debug -DGC_TSAN=ON
@@ -58,7 +72,7 @@ tsan: deps
 bench: deps
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/release -j$(JOBS)
-	@echo "Benchmarks are in $(BUILD)/release/bench"
+	@echo "Benchmarks are in $(BUILD)/release/bin"
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -16,8 +16,8 @@ cmake --build "$build" -j"$(nproc)" --target glyphcast_text bench_photo >/dev/nu
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 photo="$work/photo.jpg"
-"$build/bench/bench_photo" "$root/tests/data/coffee.png" "$photo" "$size" "$size"
-grid="$("$build/bench/glyphcast_text" "$photo" "$height" 2>&1 >/dev/null | grep -E '^[0-9]+x[0-9]+$')"
+"$build/bin/bench_photo" "$root/tests/data/coffee.png" "$photo" "$size" "$size"
+grid="$("$build/bin/glyphcast_text" "$photo" "$height" 2>&1 >/dev/null | grep -E '^[0-9]+x[0-9]+$')"
 
 # Best wall-clock time, in seconds, of the command over the runs.
 best_of() {
@@ -33,5 +33,5 @@ best_of() {
 }
 
 echo "photograph: ${size}x${size} JPEG, cell grid ${grid} (text height ${height})"
-echo "glyphcast_text: $(best_of "$build/bench/glyphcast_text" "$photo" "$height") s"
+echo "glyphcast_text: $(best_of "$build/bin/glyphcast_text" "$photo" "$height") s"
 echo "chafa:          $(best_of chafa --size "$grid" --symbols ascii -c none --format symbols --stretch "$photo") s"

@@ -7,8 +7,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)"
-text_tool="$build/bench/glyphcast_text"
-engine_tests="$build/tests/engine/engine_tests"
+text_tool="$build/bin/glyphcast_text"
+engine_tests="$build/bin/engine_tests"
 data="$root/tests/data"
 
 # Emulated processor and the kernel set it must get.

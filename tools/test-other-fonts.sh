@@ -17,8 +17,8 @@ fi
 art="$(mktemp -d)"
 trap 'rm -rf "$art"' EXIT
 for height in 6 7 8 9 10 12 15 22; do
-  "$build/bench/glyphcast_text" "$photo" "$height" 0.3 >"$art/own-$height.txt" 2>/dev/null
-  FONTCONFIG_FILE="$config" "$build/bench/glyphcast_text" "$photo" "$height" 0.3 \
+  "$build/bin/glyphcast_text" "$photo" "$height" 0.3 >"$art/own-$height.txt" 2>/dev/null
+  FONTCONFIG_FILE="$config" "$build/bin/glyphcast_text" "$photo" "$height" 0.3 \
     >"$art/other-$height.txt" 2>/dev/null
   if ! cmp -s "$art/own-$height.txt" "$art/other-$height.txt"; then
     echo "The art at text height $height differs with another default monospace face" >&2

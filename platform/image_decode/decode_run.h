@@ -21,8 +21,8 @@ struct DecodeLimits {
 bool DecodeInHelper(const std::string& helperProgram, const char* path, const DecodeLimits& limits,
                     fipImage& image);
 
-// Where the helper program of this build is: beside the running executable, else where
-// the build put it.
+// Where the helper program is: at a fixed place relative to the running executable's
+// folder; empty when that folder cannot be found.
 std::string DecodeHelperPath();
 
 } // namespace image_decode

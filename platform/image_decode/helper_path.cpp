@@ -1,22 +1,19 @@
-#include <climits>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/image_decode/decode_run.h"
 
 namespace image_decode {
 
+// Relative to the program's own folder, so an installed program never reaches for a
+// helper in the tree that built it.
 std::string DecodeHelperPath() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path beside = self.parent_path() / "glyphcast-decode";
-        if (access(beside.c_str(), X_OK) == 0) {
-            return beside.string();
-        }
+    if (error) {
+        return {};
     }
-    return GC_DECODE_HELPER_BUILD_PATH;
+    return (self.parent_path() / GC_DECODE_HELPER_FROM_PROGRAM).lexically_normal().string();
 }
 
 } // namespace image_decode

@@ -7,6 +7,7 @@
 #include "platform/window/dialog_template.h"
 #include "platform/window/dialog_units.h"
 #include "platform/window/host_widgets.h"
+#include "platform/window/system_menu.h"
 #include "platform/window/ui_thread.h"
 #include "platform/window/window_impl.h"
 

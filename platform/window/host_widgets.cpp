@@ -2,6 +2,7 @@
 #include "platform/window/host_widgets.h"
 
 #include "platform/window/control_factory.h"
+#include "platform/window/system_menu.h"
 #include "platform/window/ui_thread.h"
 
 #include <QAction>
@@ -105,6 +106,7 @@ void DialogWidget::ShowSystemMenu() {
     if (m_impl == nullptr || !m_impl->systemMenu) {
         return;
     }
+    UpdateSystemMenu(*m_impl->systemMenu, *this);
     QMenu menu(this);
     for (const CMenu::Item& item : m_impl->systemMenu->Items()) {
         if (item.separator) {
@@ -225,26 +227,6 @@ void CenterOnScreen(QWidget* window) {
     const QSize size = window->frameGeometry().size();
     window->move(work.left() + (work.width() - size.width()) / 2,
                  work.top() + (work.height() - size.height()) / 2);
-}
-
-std::unique_ptr<CMenu> MakeSystemMenu(DWORD style) {
-    auto menu = std::make_unique<CMenu>();
-    if ((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0) {
-        menu->AppendMenu(MF_STRING, SC_RESTORE, "&Restore");
-    }
-    menu->AppendMenu(MF_STRING, SC_MOVE, "&Move");
-    if ((style & WS_THICKFRAME) != 0) {
-        menu->AppendMenu(MF_STRING, SC_SIZE, "&Size");
-    }
-    if ((style & WS_MINIMIZEBOX) != 0) {
-        menu->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    }
-    if ((style & WS_MAXIMIZEBOX) != 0) {
-        menu->AppendMenu(MF_STRING, SC_MAXIMIZE, "Ma&ximize");
-    }
-    menu->AppendMenu(MF_SEPARATOR);
-    menu->AppendMenu(MF_STRING, SC_CLOSE, "&Close");
-    return menu;
 }
 
 } // namespace window_detail

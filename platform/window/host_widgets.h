@@ -50,7 +50,4 @@ private:
 // Places a top-level window in the middle of its screen's work area.
 void CenterOnScreen(QWidget* window);
 
-// The system menu that a window with WS_SYSMENU starts with.
-std::unique_ptr<CMenu> MakeSystemMenu(DWORD style);
-
 } // namespace window_detail

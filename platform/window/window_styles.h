@@ -169,6 +169,7 @@ constexpr UINT ESB_DISABLE_BOTH = 0x0003;
 
 // Menu item flags.
 constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_SEPARATOR = 0x0800;

@@ -6,6 +6,7 @@
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/host_widgets.h"
+#include "platform/window/system_menu.h"
 #include "platform/window/ui_thread.h"
 #include "platform/window/window_impl.h"
 

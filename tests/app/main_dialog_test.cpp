@@ -7,8 +7,12 @@
 #include "platform/window/menu.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QTest>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -189,6 +193,54 @@ TEST_F(MainDialogTest, PaintsWhileMinimisedAndAfterRestoring) {
     // The dialog paints as usual again: its background, not the icon's dark square.
     EXPECT_NE(picture.pixelColor(picture.width() / 2, picture.height() - 3),
               QColor(0x1E, 0x2A, 0x38));
+}
+
+// Opens the system menu with Alt+Space, as a user does, and reads which items it offers
+// enabled, by command id; closes it again.
+std::map<UINT, bool> OpenSystemMenu(QWidget* window) {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    std::map<UINT, bool> enabled;
+    QTimer::singleShot(0, qApp, [&enabled] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (const QAction* action : popup->actions()) {
+            if (!action->isSeparator()) {
+                enabled[action->data().toUInt()] = action->isEnabled();
+            }
+        }
+        popup->close();
+    });
+    QTest::keyClick(window, Qt::Key_Space, Qt::AltModifier);
+    return enabled;
+}
+
+TEST_F(MainDialogTest, SystemMenuGreysItemsByTheWindowsState) {
+    struct Step {
+        const char* state;
+        UINT command; // the system command that brings the window into the state
+        bool restore, move, size, minimize, maximize;
+    };
+    // Minimised from maximised: the window is no longer maximised while minimised.
+    const Step steps[] = {
+        {"normal", 0, false, true, true, true, true},
+        {"maximised", SC_MAXIMIZE, true, false, false, true, false},
+        {"minimised from maximised", SC_MINIMIZE, true, true, true, false, true},
+        {"restored", SC_RESTORE, false, true, true, true, true},
+        {"minimised", SC_MINIMIZE, true, true, true, false, true},
+        {"maximised from minimised", SC_MAXIMIZE, true, false, false, true, false},
+    };
+    for (const Step& step : steps) {
+        if (step.command != 0) {
+            dlg.SendMessage(WM_SYSCOMMAND, step.command, 0);
+        }
+        QApplication::processEvents();
+        const std::map<UINT, bool> expected = {
+            {SC_RESTORE, step.restore},   {SC_MOVE, step.move},         {SC_SIZE, step.size},
+            {SC_MINIMIZE, step.minimize}, {SC_MAXIMIZE, step.maximize}, {SC_CLOSE, true},
+            {IDM_ABOUTBOX, true}};
+        EXPECT_EQ(OpenSystemMenu(dlg.GetWidget()), expected) << step.state;
+    }
 }
 
 TEST_F(MainDialogTest, DraggingTheMinimisedDialogShowsItsIcon) {
