@@ -101,7 +101,9 @@ void RunDrawingPass(const ConversionJob& job, int* pMatchGrid, BYTE* pCharGrid,
     if (OutputFits(job, pOutput, pReadInfo)) {
         surface = MakeSurface(job, *pOutput);
     }
-    const RECT whole = {0, 0, job.nWidth, job.nHeight};
+    // Once cancelled the art ends white whatever is drawn after, so the rows left are not
+    // drawn and the surface is painted white once.
+    bool cancelled = false;
     for (int r = 0; r < job.nRows; ++r) {
         for (int c = 0; c < job.nCols; ++c) {
             const int k = r * job.nCols + c;
@@ -109,14 +111,18 @@ void RunDrawingPass(const ConversionJob& job, int* pMatchGrid, BYTE* pCharGrid,
                 pMatchGrid[k] = ' ';
             }
             pCharGrid[k] = static_cast<BYTE>(pMatchGrid[k]);
-            if (surface.hDC != nullptr) {
+            if (surface.hDC != nullptr && !cancelled) {
                 DrawCell(surface.hDC, job, &pCharGrid[k], pColorGrid[k], c * job.nCellWidth,
                          r * job.nCellHeight);
             }
         }
         const double fraction = static_cast<double>(r) / job.nRows * 0.5 + 0.5;
-        if (report(static_cast<float>(fraction)) && surface.hDC != nullptr) {
-            FillRect(surface.hDC, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (report(static_cast<float>(fraction)) && !cancelled) {
+            cancelled = true;
+            if (surface.hDC != nullptr) {
+                const RECT whole = {0, 0, job.nWidth, job.nHeight};
+                FillRect(surface.hDC, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            }
         }
     }
     if (surface.hDC != nullptr) {

@@ -143,17 +143,22 @@ TEST_F(ConvertThreadTest, CancelDuringMatchingDropsEveryMatchAndLeavesWhiteArt) 
 }
 
 TEST_F(ConvertThreadTest, CancelDuringDrawingKeepsTheGridsAndLeavesWhiteArt) {
-    auto complete = Host(100, 100, 2);
-    ASSERT_EQ(ConvertThreadProc(complete.get()), 0u);
-    ASSERT_NE(complete->CharGrid(), std::string(complete->m_nCols * 10, ' '));
-
-    auto host = Host(100, 100, 2);
-    host->cancelFromReport = 15; // pressed while row 4 was drawn
-    ASSERT_EQ(ConvertThreadProc(host.get()), 0u);
-    EXPECT_EQ(host->positions, complete->positions);
-    EXPECT_EQ(host->CharGrid(), complete->CharGrid());
-    EXPECT_EQ(host->ColorGrid(), complete->ColorGrid());
-    EXPECT_TRUE(OutputIsWhite(*host));
+    for (int mode : {0, 1, 2}) {
+        auto complete = Host(100, 100, mode);
+        ASSERT_EQ(ConvertThreadProc(complete.get()), 0u);
+        ASSERT_NE(complete->CharGrid(), std::string(complete->m_nCols * 10, ' '));
+        // Pressed while the first row was drawn, while row 4 was, and while the last was.
+        for (int report : {11, 15, 20}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", report " << report);
+            auto host = Host(100, 100, mode);
+            host->cancelFromReport = report;
+            ASSERT_EQ(ConvertThreadProc(host.get()), 0u);
+            EXPECT_EQ(host->positions, complete->positions);
+            EXPECT_EQ(host->CharGrid(), complete->CharGrid());
+            EXPECT_EQ(host->ColorGrid(), complete->ColorGrid());
+            EXPECT_TRUE(OutputIsWhite(*host));
+        }
+    }
 }
 
 TEST_F(ConvertThreadTest, OnlyCharactersOutsideTheCandidatesGiveBlankArt) {
