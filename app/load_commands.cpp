@@ -26,6 +26,13 @@ constexpr unsigned kLargestMagnifiableSide = 2000;
 
 constexpr UINT kPrepareOutputDelay = 300;
 
+// Memory for the working copies of the input, taken while the user picks the settings.
+void PrepareWorkingCopies(CAsciiArtDlg& dlg) {
+    if (fipWinImage* pInput = dlg.m_InputPane.GetImage()) {
+        dlg.m_copyReserve.Prepare(pInput->getWidth(), pInput->getHeight());
+    }
+}
+
 // A placeholder of the input's size in the output pane, then both panes fitted.
 void ResetOutputPane(CAsciiArtDlg& dlg, const fipWinImage& input) {
     dlg.m_OutputPane.ClearImage();
@@ -45,6 +52,8 @@ void CAsciiArtDlg::OnLoadImage() {
         return;
     }
     const std::string path = dlg.GetPathName();
+    // Copies of the old picture would only add to the memory that the load needs.
+    m_copyReserve.Release();
     m_InputPane.ClearImage();
     m_InputPane.LoadImageFile(path.c_str());
     InvalidateRect(nullptr, TRUE);
@@ -56,6 +65,7 @@ void CAsciiArtDlg::OnLoadImage() {
     UpdateImageStats(path.c_str(), 1);
     delete[] m_pCharGrid;
     m_pCharGrid = nullptr;
+    PrepareWorkingCopies(*this);
     SetTimer(kPrepareOutputTimer, kPrepareOutputDelay, &CAsciiArtDlg::PrepareOutputTimerProc);
 }
 
@@ -85,6 +95,7 @@ void CAsciiArtDlg::OnScaleUp() {
         return;
     }
     m_InputPane.ScaleImage(2.0f);
+    PrepareWorkingCopies(*this);
     ResetOutputPane(*this, *pInput);
     UpdateImageStats(nullptr, m_nMagnification * 2);
 }
@@ -101,6 +112,7 @@ void CAsciiArtDlg::OnSmooth() {
     m_InputPane.ScaleImage(5.0f);
     m_InputPane.InvalidateRect(nullptr, TRUE);
     if (fipWinImage* pInput = m_InputPane.GetImage()) {
+        PrepareWorkingCopies(*this);
         ResetOutputPane(*this, *pInput);
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/window/app.h"
 #include "res/resource.h"
 #include "tests/engine/fake_host.h"
+#include "tests/road/bench/first_conversion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,6 +153,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     AfxEnableControlContainer();
     FreeImage_Initialise(FALSE);
+    if (argc > 1 && std::strcmp(argv[1], kFirstConversionFlag) == 0) {
+        const int result = RunFirstConversionChild(argc, argv);
+        FreeImage_DeInitialise();
+        return result;
+    }
+    const std::string photo = PhotoFile();
+    RegisterFirstConversion(photo.c_str());
     // Repetitions of the engine alone and of the button are interleaved by default, so that
     // the machine's slow drifts touch both alike; a flag given on the command line wins.
     char interleave[] = "--benchmark_enable_random_interleaving=true";
