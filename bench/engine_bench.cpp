@@ -3,7 +3,6 @@
 #include "engine/matching_pass.h"
 #include "engine/top_down_rows.h"
 #include "photo_source.h"
-#include "platform/gdi/pixel_memory.h"
 #include "reusing_pane_host.h"
 
 #include <benchmark/benchmark.h>
@@ -91,10 +90,7 @@ BENCHMARK(BM_WholeConversion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 
 } // namespace
 
-// Timed as the program runs it: the heap in huge pages, freed image memory kept in it.
 int main(int argc, char** argv) {
-    pixel_memory::RestartWithHugePageHeap(argv);
-    pixel_memory::KeepFreedBlocksInHeap();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

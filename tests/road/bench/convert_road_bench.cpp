@@ -6,7 +6,6 @@
 #include "app/progress_dlg.h"
 #include "engine/convert_thread.h"
 #include "engine/glyph_set.h"
-#include "platform/gdi/pixel_memory.h"
 #include "platform/window/app.h"
 #include "res/resource.h"
 #include "tests/engine/fake_host.h"
@@ -144,9 +143,6 @@ BENCHMARK(BM_ConvertButton)->Apply(ModesAndCancels)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-    // Timed as the program runs: its heap is in huge pages and keeps freed image memory.
-    pixel_memory::RestartWithHugePageHeap(argv);
-    pixel_memory::KeepFreedBlocksInHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
