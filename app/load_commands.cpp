@@ -4,6 +4,7 @@
 #include "app/busy_cursor.h"
 #include "app/image_stats.h"
 #include "app/input_path.h"
+#include "app/working_copies.h"
 #include "res/resource.h"
 
 #include "platform/window/file_dialog.h"
@@ -28,8 +29,11 @@ constexpr UINT kPrepareOutputDelay = 300;
 
 // Memory for the working copies of the input, taken while the user picks the settings.
 void PrepareWorkingCopies(CAsciiArtDlg& dlg) {
-    if (fipWinImage* pInput = dlg.m_InputPane.GetImage()) {
+    fipWinImage* pInput = dlg.m_InputPane.GetImage();
+    if (pInput != nullptr && HasTrueColour(*pInput)) {
         dlg.m_copyReserve.Prepare(pInput->getWidth(), pInput->getHeight());
+    } else {
+        dlg.m_copyReserve.Release();
     }
 }
 

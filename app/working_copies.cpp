@@ -103,6 +103,11 @@ WorkingCopies MakeBlankWorkingCopies(unsigned width, unsigned height) {
     return copies;
 }
 
+bool HasTrueColour(const fipWinImage& input) {
+    FIBITMAP* dib = const_cast<fipWinImage&>(input);
+    return dib != nullptr && IsTrueColour(dib);
+}
+
 WorkingCopies MakeWorkingCopies(const fipWinImage& input, WorkingCopies spare) {
     FIBITMAP* dib = const_cast<fipWinImage&>(input);
     if (dib != nullptr && IsTrueColour(dib)) {

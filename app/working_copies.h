@@ -26,6 +26,10 @@ struct WorkingCopies {
     bool Fits(unsigned width, unsigned height) const;
 };
 
+// True for a 24 or 32-bit input, whose copies are filled row by row into memory of their
+// own and so can reuse it; other inputs go through the image library's conversions.
+bool HasTrueColour(const fipWinImage& input);
+
 // Blank copies of width x height in memory of their own, not yet touched; incomplete when
 // there is no memory.
 WorkingCopies MakeBlankWorkingCopies(unsigned width, unsigned height);

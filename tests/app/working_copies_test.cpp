@@ -165,6 +165,7 @@ TEST(WorkingCopies, OtherDepthsAndPhotographsGiveTheConvertedCopies) {
 }
 
 TEST(WorkingCopies, AnEmptyInputGivesEmptyCopies) {
+    EXPECT_FALSE(HasTrueColour(fipWinImage()));
     const WorkingCopies copies = MakeWorkingCopies(fipWinImage());
     EXPECT_FALSE(copies.IsComplete());
     EXPECT_FALSE(copies.grey->isValid());
@@ -177,6 +178,8 @@ TEST(WorkingCopies, SpareCopiesOfTheSizeAreFilledAgain) {
     for (unsigned bpp : {24u, 32u}) {
         SCOPED_TRACE(bpp);
         const fipWinImage first = Filled(33, 17, bpp);
+        EXPECT_TRUE(HasTrueColour(first));
+        EXPECT_FALSE(HasTrueColour(Filled(33, 17, 8)));
         const fipWinImage second = Photograph("chelsea.png");
         WorkingCopies spare = MakeWorkingCopies(Filled(second.getWidth(), second.getHeight(), 32));
         ASSERT_TRUE(spare.Fits(second.getWidth(), second.getHeight()));
