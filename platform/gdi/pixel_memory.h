@@ -1,4 +1,5 @@
-// Memory for whole-picture pixel buffers, from the C heap and aligned for SIMD loads.
+// Memory for whole-picture pixel buffers, from the C heap and aligned for SIMD loads;
+// large blocks ask the system for huge pages.
 #pragma once
 
 #include <cstddef>
