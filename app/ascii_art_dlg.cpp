@@ -60,6 +60,7 @@ CAsciiArtDlg::~CAsciiArtDlg() {
     m_pLayout = nullptr;
     delete[] m_pGlyphSets;
     m_pGlyphSets = nullptr;
+    m_copyReserve.Release();
     FreeImage_DeInitialise();
 }
 

@@ -4,6 +4,7 @@
 #include "app/image_pane/activex_image_window.h"
 #include "app/layout_ratio.h"
 #include "app/tip_wnd.h"
+#include "app/working_copy_reserve.h"
 #include "engine/conversion_host.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -41,6 +42,8 @@ public:
     std::optional<POINT> m_ptTip; // client position of the last tip; none before the first
     LayoutEntry* m_pLayout;       // one entry per LayoutIdTable position
     CProgressDlg* m_pProgressDlg;
+    // The working copies between conversions, made ready after each change of the input.
+    CWorkingCopyReserve m_copyReserve;
 
     // Character selection and glyph sets.
     void FillCharacterTree();

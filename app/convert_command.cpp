@@ -60,13 +60,13 @@ void CAsciiArtDlg::OnConvert() {
             return;
         }
     }
-    // Both working copies are converted straight from the input.
-    WorkingCopies copies = MakeWorkingCopies(mapped.isValid() ? mapped : *pInput);
+    // Both working copies are converted straight from the input, into the memory of the
+    // last ones when the size allows.
+    WorkingCopies copies =
+        MakeWorkingCopies(mapped.isValid() ? mapped : *pInput, m_copyReserve.Take());
     if (!copies.IsComplete()) {
         return;
     }
-    std::unique_ptr<fipWinImage> pGrey = std::move(copies.grey);
-    std::unique_ptr<fipWinImage> pColor = std::move(copies.color);
     m_pGlyphSet = &m_pGlyphSets[m_TextSizeBar.GetScrollPos()];
 
     m_nArtMode = 0;
@@ -77,12 +77,11 @@ void CAsciiArtDlg::OnConvert() {
     } else if (IsButtonSet(*this, IDC_MODE_DENSE_COLOR)) {
         m_nArtMode = 2;
     }
-    m_pGreyImage = pGrey.get();
-    m_pColorImage = pColor.get();
+    m_pGreyImage = copies.grey.get();
+    m_pColorImage = copies.color.get();
     RunConversion(m_pGlyphSet);
-    // The copies go with the unique pointers, the 32-bit one first.
-    pColor.reset();
-    pGrey.reset();
+    // Kept for the next conversion rather than freed: a picture is often converted again.
+    m_copyReserve.Keep(std::move(copies));
 }
 
 int CAsciiArtDlg::RunConversion(CGlyphSet* pGlyphSet) {

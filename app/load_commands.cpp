@@ -4,6 +4,7 @@
 #include "app/busy_cursor.h"
 #include "app/image_stats.h"
 #include "app/input_path.h"
+#include "app/working_copies.h"
 #include "res/resource.h"
 
 #include "platform/window/file_dialog.h"
@@ -26,6 +27,16 @@ constexpr unsigned kLargestMagnifiableSide = 2000;
 
 constexpr UINT kPrepareOutputDelay = 300;
 
+// Memory for the working copies of the input, taken while the user picks the settings.
+void PrepareWorkingCopies(CAsciiArtDlg& dlg) {
+    fipWinImage* pInput = dlg.m_InputPane.GetImage();
+    if (pInput != nullptr && HasTrueColour(*pInput)) {
+        dlg.m_copyReserve.Prepare(pInput->getWidth(), pInput->getHeight());
+    } else {
+        dlg.m_copyReserve.Release();
+    }
+}
+
 // A placeholder of the input's size in the output pane, then both panes fitted.
 void ResetOutputPane(CAsciiArtDlg& dlg, const fipWinImage& input) {
     dlg.m_OutputPane.ClearImage();
@@ -45,6 +56,8 @@ void CAsciiArtDlg::OnLoadImage() {
         return;
     }
     const std::string path = dlg.GetPathName();
+    // Copies of the old picture would only add to the memory that the load needs.
+    m_copyReserve.Release();
     m_InputPane.ClearImage();
     m_InputPane.LoadImageFile(path.c_str());
     InvalidateRect(nullptr, TRUE);
@@ -56,6 +69,7 @@ void CAsciiArtDlg::OnLoadImage() {
     UpdateImageStats(path.c_str(), 1);
     delete[] m_pCharGrid;
     m_pCharGrid = nullptr;
+    PrepareWorkingCopies(*this);
     SetTimer(kPrepareOutputTimer, kPrepareOutputDelay, &CAsciiArtDlg::PrepareOutputTimerProc);
 }
 
@@ -85,6 +99,7 @@ void CAsciiArtDlg::OnScaleUp() {
         return;
     }
     m_InputPane.ScaleImage(2.0f);
+    PrepareWorkingCopies(*this);
     ResetOutputPane(*this, *pInput);
     UpdateImageStats(nullptr, m_nMagnification * 2);
 }
@@ -101,6 +116,7 @@ void CAsciiArtDlg::OnSmooth() {
     m_InputPane.ScaleImage(5.0f);
     m_InputPane.InvalidateRect(nullptr, TRUE);
     if (fipWinImage* pInput = m_InputPane.GetImage()) {
+        PrepareWorkingCopies(*this);
         ResetOutputPane(*this, *pInput);
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/image_view/row_bands.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -18,49 +19,52 @@ bool IsTrueColour(FIBITMAP* dib) {
            (bpp == 24 || bpp == 32);
 }
 
-// Blank images as the image library's conversions of dib make them: its size, the
-// depth's own masks or grey ramp, and dib's metadata.
-BitmapPtr AllocateLike(FIBITMAP* dib, int bpp) {
+std::size_t PitchOf(unsigned width, unsigned bpp) {
+    return (std::size_t{width} * bpp / 8 + 3) & ~std::size_t{3};
+}
+
+// A bitmap header over pixels held elsewhere, with the masks or grey ramp that the image
+// library's own conversions give the depth.
+BitmapPtr WrapPixels(BYTE* pixels, unsigned width, unsigned height, unsigned bpp) {
     const bool masked = bpp == 32;
-    BitmapPtr made(FreeImage_Allocate(
-        static_cast<int>(FreeImage_GetWidth(dib)), static_cast<int>(FreeImage_GetHeight(dib)), bpp,
-        masked ? FI_RGBA_RED_MASK : 0, masked ? FI_RGBA_GREEN_MASK : 0,
-        masked ? FI_RGBA_BLUE_MASK : 0));
-    if (made) {
-        FreeImage_CloneMetadata(made.get(), dib);
+    BitmapPtr made(FreeImage_ConvertFromRawBitsEx(
+        FALSE, pixels, FIT_BITMAP, static_cast<int>(width), static_cast<int>(height),
+        static_cast<int>(PitchOf(width, bpp)), bpp, masked ? FI_RGBA_RED_MASK : 0,
+        masked ? FI_RGBA_GREEN_MASK : 0, masked ? FI_RGBA_BLUE_MASK : 0, FALSE));
+    if (made && bpp == 8) {
+        RGBQUAD* palette = FreeImage_GetPalette(made.get());
+        for (unsigned i = 0; i < 256; ++i) {
+            palette[i] =
+                RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+        }
     }
     return made;
 }
 
-BitmapPtr AllocateGreyLike(FIBITMAP* dib) {
-    BitmapPtr grey = AllocateLike(dib, 8);
-    if (grey) {
-        RGBQUAD* palette = FreeImage_GetPalette(grey.get());
-        for (unsigned i = 0; i < 256; ++i) {
-            palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
-        }
-    }
-    return grey;
+// The copies take dib's metadata and transparency, as the library's conversions do.
+void TakeDetailsOf(FIBITMAP* dib, WorkingCopies& copies) {
+    FreeImage_CloneMetadata(*copies.grey, dib);
+    FreeImage_CloneMetadata(*copies.color, dib);
+    FreeImage_SetTransparent(*copies.color,
+                             FreeImage_GetBPP(dib) == 32 ? FreeImage_IsTransparent(dib) : FALSE);
 }
 
-// Both copies of a 24 or 32-bit bitmap, with the rows made by our own loops; a 32-bit
-// input's colour copy is the library's clone of it.
-void ConvertTrueColour(FIBITMAP* dib, BitmapPtr& grey, BitmapPtr& color) {
-    const bool is24 = FreeImage_GetBPP(dib) == 24;
-    grey = AllocateGreyLike(dib);
-    color = is24 ? AllocateLike(dib, 32) : BitmapPtr(FreeImage_ConvertTo32Bits(dib));
-    if (!grey || !color) {
-        return;
-    }
+// Both copies of a 24 or 32-bit bitmap, with the rows made by our own loops.
+void ConvertTrueColour(FIBITMAP* dib, WorkingCopies& copies) {
+    const unsigned sourceBytes = FreeImage_GetBPP(dib) / 8;
+    TakeDetailsOf(dib, copies);
+    FIBITMAP* grey = *copies.grey;
+    FIBITMAP* color = *copies.color;
     const unsigned width = FreeImage_GetWidth(dib);
     const int height = static_cast<int>(FreeImage_GetHeight(dib));
     const auto convertRows = [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             const BYTE* source = FreeImage_GetScanLine(dib, y);
-            true_colour_rows::ToGrey(source, is24 ? 3 : 4, width,
-                                     FreeImage_GetScanLine(grey.get(), y));
-            if (is24) {
-                true_colour_rows::To32Bits(source, width, FreeImage_GetScanLine(color.get(), y));
+            true_colour_rows::ToGrey(source, sourceBytes, width, FreeImage_GetScanLine(grey, y));
+            if (sourceBytes == 3) {
+                true_colour_rows::To32Bits(source, width, FreeImage_GetScanLine(color, y));
+            } else {
+                std::memcpy(FreeImage_GetScanLine(color, y), source, std::size_t{width} * 4);
             }
         }
     };
@@ -78,16 +82,53 @@ std::unique_ptr<fipWinImage> Adopt(BitmapPtr dib) {
 
 } // namespace
 
-WorkingCopies MakeWorkingCopies(const fipWinImage& input) {
-    FIBITMAP* dib = const_cast<fipWinImage&>(input);
+bool WorkingCopies::Fits(unsigned width, unsigned height) const {
+    return greyBits && colorBits && IsComplete() && grey->getWidth() == width &&
+           grey->getHeight() == height;
+}
+
+WorkingCopies MakeBlankWorkingCopies(unsigned width, unsigned height) {
+    WorkingCopies copies;
+    copies.greyBytes = PitchOf(width, 8) * height;
+    copies.colorBytes = PitchOf(width, 32) * height;
+    copies.greyBits = pixel_memory::MakeBuffer(copies.greyBytes);
+    copies.colorBits = pixel_memory::MakeBuffer(copies.colorBytes);
     BitmapPtr grey, color;
+    if (copies.greyBits && copies.colorBits) {
+        grey = WrapPixels(copies.greyBits.get(), width, height, 8);
+        color = WrapPixels(copies.colorBits.get(), width, height, 32);
+    }
+    copies.grey = Adopt(std::move(grey));
+    copies.color = Adopt(std::move(color));
+    return copies;
+}
+
+bool HasTrueColour(const fipWinImage& input) {
+    FIBITMAP* dib = const_cast<fipWinImage&>(input);
+    return dib != nullptr && IsTrueColour(dib);
+}
+
+WorkingCopies MakeWorkingCopies(const fipWinImage& input, WorkingCopies spare) {
+    FIBITMAP* dib = const_cast<fipWinImage&>(input);
     if (dib != nullptr && IsTrueColour(dib)) {
-        ConvertTrueColour(dib, grey, color);
-    } else if (dib != nullptr) {
+        const unsigned width = FreeImage_GetWidth(dib);
+        const unsigned height = FreeImage_GetHeight(dib);
+        if (!spare.Fits(width, height)) {
+            spare = WorkingCopies{}; // the old memory goes before the new is taken
+            spare = MakeBlankWorkingCopies(width, height);
+        }
+        if (spare.IsComplete()) {
+            ConvertTrueColour(dib, spare);
+        }
+        return spare;
+    }
+    spare = WorkingCopies{};
+    BitmapPtr grey, color;
+    if (dib != nullptr) {
         grey.reset(FreeImage_ConvertToGreyscale(dib));
         if (grey) {
             color.reset(FreeImage_ConvertTo32Bits(dib));
         }
     }
-    return WorkingCopies{Adopt(std::move(grey)), Adopt(std::move(color))};
+    return WorkingCopies{{}, {}, 0, 0, Adopt(std::move(grey)), Adopt(std::move(color))};
 }

@@ -1,9 +1,8 @@
 #include "engine/block_statistics.h"
 #include "engine/convert_thread.h"
 #include "engine/matching_pass.h"
-#include "engine/top_down_copy.h"
+#include "engine/top_down_rows.h"
 #include "photo_source.h"
-#include "platform/gdi/pixel_memory.h"
 #include "reusing_pane_host.h"
 
 #include <benchmark/benchmark.h>
@@ -29,8 +28,8 @@ void BM_BlockCorrelation(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockCorrelation)->Arg(6)->Arg(9)->Arg(22);
 
-// The whole conversion of a 4000 x 4000 photograph at text height 6: top-down copies,
-// matching pass, drawing pass and copy back into the output image.
+// The whole conversion of a 4000 x 4000 photograph at text height 6: matching pass, drawing pass
+// and copy back into the output image.
 void BM_WholeConversion(benchmark::State& state) {
     static const fipImage photo = MakePhoto(kSourcePicture, 4000, 4000);
     if (!photo.isValid()) {
@@ -47,7 +46,7 @@ void BM_WholeConversion(benchmark::State& state) {
     }
     state.counters["cells"] = static_cast<double>(host.m_nCols) * host.m_nRows;
 }
-// The matching pass alone, on copies made once: every cell's colour and best character.
+// The matching pass alone, on working copies made once: every cell's colour and best character.
 void BM_MatchingPass(benchmark::State& state) {
     static const fipImage photo = MakePhoto(kSourcePicture, 4000, 4000);
     fipImage grey = photo;
@@ -60,14 +59,14 @@ void BM_MatchingPass(benchmark::State& state) {
     glyphs.Build(6);
     BYTE selection[256] = {};
     std::fill(selection + 32, selection + 127, 1);
-    const TopDownCopy greyCopy = CopyTopDown(&grey, 8);
-    const TopDownCopy colorCopy = CopyTopDown(&color, 32);
+    const TopDownRows greyCopy = ReadTopDown(&grey, 8);
+    const TopDownRows colorCopy = ReadTopDown(&color, 32);
     ConversionJob job;
     job.pSelection = selection;
     job.pGlyphSet = &glyphs;
-    job.pGrey = greyCopy.pBits.get();
+    job.pGrey = greyCopy.pTop;
     job.nGreyPitch = greyCopy.nPitch;
-    job.pColor = colorCopy.pBits.get();
+    job.pColor = colorCopy.pTop;
     job.nColorPitch = colorCopy.nPitch;
     job.nWidth = greyCopy.nWidth;
     job.nHeight = greyCopy.nHeight;
@@ -91,10 +90,7 @@ BENCHMARK(BM_WholeConversion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 
 } // namespace
 
-// Timed as the program runs it: the heap in huge pages, freed image memory kept in it.
 int main(int argc, char** argv) {
-    pixel_memory::RestartWithHugePageHeap(argv);
-    pixel_memory::KeepFreedBlocksInHeap();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

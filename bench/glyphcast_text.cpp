@@ -6,15 +6,12 @@
 #include "engine/glyph_set.h"
 #include "engine/match_kernels.h"
 #include "platform/fip_win_image.h"
-#include "platform/gdi/pixel_memory.h"
 #include "text_host.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    // Run as the program runs: fresh memory comes in huge pages.
-    pixel_memory::RestartWithHugePageHeap(argv);
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: %s IMAGE [TEXT_HEIGHT [THRESHOLD]]\n", argv[0]);
         return 2;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -87,7 +88,7 @@ float BlockCorrelation(const BYTE* pGrey, int nPitch, int nRows, int nLeft, int 
     if (pGrey == nullptr || pGlyph == nullptr) {
         return -1.0f;
     }
-    if (nLeft < 0 || nLeft > nPitch - nWidth || nTop < 0 || nTop > nRows - nHeight) {
+    if (nLeft < 0 || nLeft > std::abs(nPitch) - nWidth || nTop < 0 || nTop > nRows - nHeight) {
         return -2.0f;
     }
     if (nHeight <= 0) {
@@ -115,10 +116,10 @@ float BlockCorrelation(const BYTE* pGrey, int nPitch, int nRows, int nLeft, int 
 
 int BlockAverageColor(const BYTE* pColor, int nPitch, int nRows, int nLeft, int nTop, int nRight,
                       int nBottom, COLORREF* pAverage) {
-    if (pColor == nullptr || pAverage == nullptr || nPitch <= 0 || nRows <= 0) {
+    if (pColor == nullptr || pAverage == nullptr || nPitch == 0 || nRows <= 0) {
         return -1;
     }
-    const int nPerRow = nPitch / 4;
+    const int nPerRow = std::abs(nPitch) / 4;
     if (nLeft < 0 || nLeft >= nPerRow || nTop < 0 || nTop >= nRows || nLeft > nRight ||
         nTop > nBottom || nRight > nPerRow || nBottom > nRows) {
         return -1;

@@ -1,5 +1,7 @@
-// Per-cell measures over top-down pixel buffers: the average colour of a block of the
-// colour copy, and how well a glyph's pixel copy correlates with a block of the grey copy.
+// Per-cell measures over pixel buffers seen from the top down: the average colour of a
+// block of the colour copy, and how well a glyph's pixel copy correlates with a block of
+// the grey copy. nPitch is the step in bytes from one row to the next one down; it is
+// negative where the rows are stored bottom-up, with the buffer pointing at the top row.
 #pragma once
 
 #include "platform/win_types.h"

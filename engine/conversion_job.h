@@ -14,7 +14,8 @@ struct ConversionJob {
     const CGlyphSet* pGlyphSet = nullptr;
     int nArtMode = 0;
 
-    // Top-down copies of the image: 8-bit grey and 32-bit colour, W x H pixels.
+    // The working copies' rows from the top down, read in place (pitches are negative):
+    // 8-bit grey and 32-bit colour, W x H pixels.
     const BYTE* pGrey = nullptr;
     int nGreyPitch = 0;
     const BYTE* pColor = nullptr;

@@ -1,7 +1,7 @@
 #include "engine/convert_thread.h"
 #include "engine/drawing_pass.h"
 #include "engine/matching_pass.h"
-#include "engine/top_down_copy.h"
+#include "engine/top_down_rows.h"
 
 #include "platform/fip_win_image.h"
 #include "platform/window/window_styles.h"
@@ -84,13 +84,13 @@ UINT ConvertThreadProc(LPVOID pParam) {
     job.threshold = ReadThreshold(pHost);
     job.pGlyphSet = pHost->m_pGlyphSet;
     job.nArtMode = pHost->m_nArtMode;
-    TopDownCopy grey = CopyTopDown(pHost->m_pGreyImage, 8);
-    TopDownCopy color = CopyTopDown(pHost->m_pColorImage, 32);
+    const TopDownRows grey = ReadTopDown(pHost->m_pGreyImage, 8);
+    const TopDownRows color = ReadTopDown(pHost->m_pColorImage, 32);
     job.nWidth = grey.nWidth;
     job.nHeight = grey.nHeight;
-    job.pGrey = grey.pBits.get();
+    job.pGrey = grey.pTop;
     job.nGreyPitch = grey.nPitch;
-    job.pColor = color.pBits.get();
+    job.pColor = color.pTop;
     job.nColorPitch = color.nPitch;
     SetCellGeometry(job);
     // Without both copies, of the same size, no cell can be measured.
@@ -117,8 +117,6 @@ UINT ConvertThreadProc(LPVOID pParam) {
     pHost->CreateBlankOutputImage(job.nWidth, job.nHeight);
     pHost->InvalidateOutputPane();
     fipWinImage* pOutput = pHost->GetOutputImage();
-    const BITMAPINFO* pReadInfo =
-        pHost->m_pColorImage != nullptr ? pHost->m_pColorImage->getInfo() : nullptr;
-    RunDrawingPass(job, grids->match.get(), pCharGrid, pColorGrid, pOutput, pReadInfo, report);
+    RunDrawingPass(job, grids->match.get(), pCharGrid, pColorGrid, pOutput, report);
     return 0;
 }

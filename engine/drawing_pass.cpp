@@ -9,38 +9,45 @@
 
 namespace {
 
-// The off-screen drawing surface: a 32-bit DIB section selected into a memory context.
+// The output image as a drawing surface: a memory context holding a DIB section over the
+// image's own pixels.
 struct Surface {
     HDC hDC = nullptr;
     HBITMAP hBitmap = nullptr;
     HGDIOBJ hOldBitmap = nullptr;
 };
 
-bool OutputFits(const ConversionJob& job, fipWinImage* pOutput, const BITMAPINFO* pReadInfo) {
-    if (pOutput == nullptr || pReadInfo == nullptr || !pOutput->isValid()) {
+bool OutputFits(const ConversionJob& job, fipWinImage* pOutput) {
+    if (pOutput == nullptr || !pOutput->isValid()) {
         return false;
     }
-    const BITMAPINFOHEADER& read = pReadInfo->bmiHeader;
     return static_cast<int>(pOutput->getWidth()) == job.nWidth &&
            static_cast<int>(pOutput->getHeight()) == job.nHeight &&
            pOutput->getBitsPerPixel() == 32 &&
-           static_cast<long>(pOutput->getScanWidth()) == 4L * job.nWidth &&
-           read.biWidth == job.nWidth && read.biHeight == job.nHeight && read.biBitCount == 32;
+           static_cast<long>(pOutput->getScanWidth()) == 4L * job.nWidth;
 }
 
+// Paper first: the art starts white whatever the pane filled the image with.
 Surface MakeSurface(const ConversionJob& job, fipWinImage& output) {
     Surface surface;
     surface.hDC = CreateScreenCompatibleDC();
-    void* pBits = nullptr;
-    surface.hBitmap =
-        CreateDIBSection(surface.hDC, output.getInfo(), DIB_RGB_COLORS, &pBits, nullptr, 0);
+    surface.hBitmap = CreateDIBSectionOnBits(output.getInfo(), output.accessPixels());
     if (surface.hBitmap == nullptr) {
         DeleteDC(surface.hDC);
         return Surface{};
     }
-    std::memset(pBits, 0xFF, static_cast<size_t>(job.nWidth) * 4 * job.nHeight);
+    {
+        std::lock_guard<std::mutex> lock(output.pixelLock());
+        std::memset(output.accessPixels(), 0xFF, static_cast<size_t>(job.nWidth) * 4 * job.nHeight);
+    }
     surface.hOldBitmap = SelectObject(surface.hDC, surface.hBitmap);
     return surface;
+}
+
+void FreeSurface(Surface& surface) {
+    SelectObject(surface.hDC, surface.hOldBitmap);
+    DeleteDC(surface.hDC);
+    DeleteObject(surface.hBitmap);
 }
 
 void DrawCharacter(HDC hDC, const CGlyphSet& glyphSet, const BYTE* pChar, RECT rect) {
@@ -75,51 +82,57 @@ void DrawCell(HDC hDC, const ConversionJob& job, const BYTE* pChar, COLORREF col
     }
 }
 
-// Reads the surface back, in the image library's bottom-up row order, straight into the
-// output image, under the image's pixel lock since the pane may paint from another thread.
-// The read either delivers every row or touches nothing, so no copy buffer is needed.
-void CopyBack(const ConversionJob& job, Surface& surface, fipWinImage& output,
-              const BITMAPINFO* pReadInfo) {
-    SelectObject(surface.hDC, surface.hOldBitmap);
-    {
-        std::lock_guard<std::mutex> lock(output.pixelLock());
-        if (GetDIBits(surface.hDC, surface.hBitmap, 0, job.nHeight, output.accessPixels(),
-                      pReadInfo, DIB_RGB_COLORS) == job.nHeight) {
-            output.markPixelsChanged();
+// One row of cells into the character grid and, unless surface is null, onto the surface.
+void DrawRow(const ConversionJob& job, int r, int* pMatchGrid, BYTE* pCharGrid,
+             const DWORD* pColorGrid, HDC hSurface) {
+    for (int c = 0; c < job.nCols; ++c) {
+        const int k = r * job.nCols + c;
+        if (pMatchGrid[k] <= 0) {
+            pMatchGrid[k] = ' ';
+        }
+        pCharGrid[k] = static_cast<BYTE>(pMatchGrid[k]);
+        if (hSurface != nullptr) {
+            DrawCell(hSurface, job, &pCharGrid[k], pColorGrid[k], c * job.nCellWidth,
+                     r * job.nCellHeight);
         }
     }
-    DeleteDC(surface.hDC);
-    DeleteObject(surface.hBitmap);
 }
 
 } // namespace
 
 void RunDrawingPass(const ConversionJob& job, int* pMatchGrid, BYTE* pCharGrid,
-                    const DWORD* pColorGrid, fipWinImage* pOutput, const BITMAPINFO* pReadInfo,
-                    const ProgressReporter& report) {
+                    const DWORD* pColorGrid, fipWinImage* pOutput, const ProgressReporter& report) {
     Surface surface;
-    if (OutputFits(job, pOutput, pReadInfo)) {
+    if (OutputFits(job, pOutput)) {
         surface = MakeSurface(job, *pOutput);
     }
-    const RECT whole = {0, 0, job.nWidth, job.nHeight};
+    // The pane may paint the image meanwhile: every write holds its pixel lock, never across
+    // a report, which waits for the user-interface thread. Once cancelled the art ends white
+    // whatever is drawn after, so the rows left are not drawn and it is painted white once.
+    bool cancelled = false;
     for (int r = 0; r < job.nRows; ++r) {
-        for (int c = 0; c < job.nCols; ++c) {
-            const int k = r * job.nCols + c;
-            if (pMatchGrid[k] <= 0) {
-                pMatchGrid[k] = ' ';
-            }
-            pCharGrid[k] = static_cast<BYTE>(pMatchGrid[k]);
-            if (surface.hDC != nullptr) {
-                DrawCell(surface.hDC, job, &pCharGrid[k], pColorGrid[k], c * job.nCellWidth,
-                         r * job.nCellHeight);
-            }
+        if (surface.hDC != nullptr && !cancelled) {
+            std::lock_guard<std::mutex> lock(pOutput->pixelLock());
+            DrawRow(job, r, pMatchGrid, pCharGrid, pColorGrid, surface.hDC);
+        } else {
+            DrawRow(job, r, pMatchGrid, pCharGrid, pColorGrid, nullptr);
         }
         const double fraction = static_cast<double>(r) / job.nRows * 0.5 + 0.5;
-        if (report(static_cast<float>(fraction)) && surface.hDC != nullptr) {
-            FillRect(surface.hDC, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (report(static_cast<float>(fraction)) && !cancelled) {
+            cancelled = true;
+            if (surface.hDC != nullptr) {
+                const RECT whole = {0, 0, job.nWidth, job.nHeight};
+                std::lock_guard<std::mutex> lock(pOutput->pixelLock());
+                FillRect(surface.hDC, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            }
         }
     }
     if (surface.hDC != nullptr) {
-        CopyBack(job, surface, *pOutput, pReadInfo);
+        // Only now does the pane show the drawn pixels instead of its blank image.
+        {
+            std::lock_guard<std::mutex> lock(pOutput->pixelLock());
+            pOutput->markPixelsChanged();
+        }
+        FreeSurface(surface);
     }
 }

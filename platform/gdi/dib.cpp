@@ -59,11 +59,11 @@ void ReadColorRow(const Bitmap& bitmap, int y, BYTE* out) {
 
 } // namespace
 
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE, DWORD) {
-    if (ppvBits != nullptr) {
-        *ppvBits = nullptr;
-    }
-    if (pbmi == nullptr || usage != DIB_RGB_COLORS) {
+namespace {
+
+// A DIB section of pbmi's format without pixels yet, or null for a format not offered.
+Bitmap* NewDIBSection(const BITMAPINFO* pbmi) {
+    if (pbmi == nullptr) {
         return nullptr;
     }
     const BITMAPINFOHEADER& header = pbmi->bmiHeader;
@@ -84,20 +84,46 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits
     bitmap->bitsPerPixel = bitsPerPixel;
     bitmap->bottomUp = header.biHeight > 0;
     bitmap->stride = StrideOf(bitmap->width, bitsPerPixel);
-    const size_t size = static_cast<size_t>(bitmap->stride) * height;
-    bitmap->bits = pixel_memory::MakeZeroedBuffer(size);
-    if (!bitmap->bits) {
-        delete bitmap;
-        return nullptr;
-    }
     if (bitsPerPixel == 8) {
         const DWORD count = header.biClrUsed == 0 ? 256 : std::min<DWORD>(header.biClrUsed, 256);
         bitmap->SetColors(pbmi->bmiColors, 0, static_cast<int>(count));
     }
-    if (ppvBits != nullptr) {
-        *ppvBits = bitmap->bits.get();
-    }
+    return bitmap;
+}
+
+HBITMAP BitmapHandle(Bitmap* bitmap) {
     return reinterpret_cast<HBITMAP>(static_cast<GdiObject*>(bitmap));
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE, DWORD) {
+    if (ppvBits != nullptr) {
+        *ppvBits = nullptr;
+    }
+    Bitmap* bitmap = usage == DIB_RGB_COLORS ? NewDIBSection(pbmi) : nullptr;
+    if (bitmap == nullptr) {
+        return nullptr;
+    }
+    bitmap->ownBits =
+        pixel_memory::MakeZeroedBuffer(static_cast<size_t>(bitmap->stride) * bitmap->height);
+    bitmap->bits = bitmap->ownBits.get();
+    if (bitmap->bits == nullptr) {
+        delete bitmap;
+        return nullptr;
+    }
+    if (ppvBits != nullptr) {
+        *ppvBits = bitmap->bits;
+    }
+    return BitmapHandle(bitmap);
+}
+
+HBITMAP CreateDIBSectionOnBits(const BITMAPINFO* pbmi, void* pvBits) {
+    Bitmap* bitmap = pvBits != nullptr ? NewDIBSection(pbmi) : nullptr;
+    if (bitmap != nullptr) {
+        bitmap->bits = static_cast<BYTE*>(pvBits);
+    }
+    return bitmap != nullptr ? BitmapHandle(bitmap) : nullptr;
 }
 
 UINT SetDIBColorTable(HDC hDC, UINT iStart, UINT cEntries, const RGBQUAD* prgbq) {

@@ -58,6 +58,9 @@ COLORREF SetBkColor(HDC hDC, COLORREF color);
 
 HBITMAP CreateDIBSection(HDC hDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                          HANDLE hSection, DWORD offset);
+// A DIB section that draws into pvBits, laid out as pbmi says (DIB_RGB_COLORS): memory that
+// the caller owns and keeps until the section is deleted. Null for a format not offered.
+HBITMAP CreateDIBSectionOnBits(const BITMAPINFO* pbmi, void* pvBits);
 UINT SetDIBColorTable(HDC hDC, UINT iStart, UINT cEntries, const RGBQUAD* prgbq);
 int GetDIBits(HDC hDC, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits,
               const BITMAPINFO* lpbmi, UINT usage);

@@ -35,7 +35,8 @@ struct Bitmap : GdiObject {
     int bitsPerPixel = 0;
     int stride = 0;
     bool bottomUp = true;
-    pixel_memory::Buffer bits; // null for the stock bitmap: nothing to draw into
+    BYTE* bits = nullptr;         // null for the stock bitmap: nothing to draw into
+    pixel_memory::Buffer ownBits; // the pixels, unless the caller lent its own
     std::array<RGBQUAD, 256> colors{};
     std::array<DWORD, 256> colorPixels{}; // colors as 32-bit pixels: blue, green, red, 0
 
@@ -48,7 +49,7 @@ struct Bitmap : GdiObject {
     }
 
     // Row y counted from the top of the picture.
-    BYTE* Row(int y) const { return bits.get() + static_cast<long>(RowIndex(y)) * stride; }
+    BYTE* Row(int y) const { return bits + static_cast<long>(RowIndex(y)) * stride; }
     int RowIndex(int y) const { return bottomUp ? height - 1 - y : y; }
     // From one row to the next one down the picture.
     long RowStep() const { return bottomUp ? -static_cast<long>(stride) : stride; }

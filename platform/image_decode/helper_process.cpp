@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -43,25 +42,6 @@ bool MakeAnswerPipe(int& readFd, int& writeFd) {
     return true;
 }
 
-// The environment, with the helper's allocator asked to use huge pages: a decoder
-// touches every page of a large picture once, and on some machines taking each small
-// page costs more than the decoding.
-std::vector<std::string> HelperEnvironment() {
-    constexpr std::string_view kTunables = "GLIBC_TUNABLES=";
-    std::string tunables = std::string(kTunables) + "glibc.malloc.hugetlb=1";
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        if (text.starts_with(kTunables)) {
-            tunables.append(1, ':').append(text.substr(kTunables.size()));
-        } else {
-            entries.emplace_back(text);
-        }
-    }
-    entries.push_back(tunables);
-    return entries;
-}
-
 std::vector<char*> PointersTo(const std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     for (const std::string& text : strings) {
@@ -75,8 +55,6 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
     std::vector<std::string> arguments{program};
     arguments.insert(arguments.end(), args.begin(), args.end());
     std::vector<char*> argv = PointersTo(arguments);
-    const std::vector<std::string> environment = HelperEnvironment();
-    std::vector<char*> envp = PointersTo(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -98,7 +76,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) != 0) {
         pid = -1;
     }
     posix_spawnattr_destroy(&attributes);

@@ -24,14 +24,20 @@ bool IsImageSide(long long side) {
     return side > 0 && side <= INT_MAX;
 }
 
-// A new bitmap of the size whose every byte is fill, or null when it cannot be made.
+// A bitmap of the size whose every byte is fill, or null when it cannot be made: spare
+// itself when it has that size and depth, else a new one (spare is freed first).
 std::unique_ptr<fipWinImage> MakeFilledImage(long long width, long long height, unsigned bpp,
-                                             BYTE fill) {
+                                             BYTE fill, std::unique_ptr<fipWinImage> spare) {
     if (!IsImageSide(width) || !IsImageSide(height)) {
         return nullptr;
     }
-    auto image = std::make_unique<fipWinImage>(FIT_BITMAP, static_cast<unsigned>(width),
-                                               static_cast<unsigned>(height), bpp);
+    std::unique_ptr<fipWinImage> image = std::move(spare);
+    if (!image || image->getImageType() != FIT_BITMAP || image->getWidth() != width ||
+        image->getHeight() != height || image->getBitsPerPixel() != bpp) {
+        image.reset();
+        image = std::make_unique<fipWinImage>(FIT_BITMAP, static_cast<unsigned>(width),
+                                              static_cast<unsigned>(height), bpp);
+    }
     if (!image->isValid()) {
         return nullptr;
     }
@@ -53,6 +59,7 @@ ImageViewWidget::~ImageViewWidget() {
 }
 
 bool ImageViewWidget::loadImageFile(const std::string& path) {
+    takeSpare().reset();
     auto loaded = std::make_unique<fipWinImage>();
     const bool ok = image_decode::LoadImageFile(path.c_str(), *loaded) && loaded->isValid();
     replaceImage(ok ? std::move(loaded) : nullptr, ok);
@@ -66,31 +73,42 @@ fipWinImage* ImageViewWidget::image() const {
 
 bool ImageViewWidget::createImage(long long width, long long height, long long greyLevel) {
     const auto grey = static_cast<BYTE>(std::clamp(greyLevel, 0LL, 255LL));
-    auto placeholder = MakeFilledImage(width, height, 24, grey);
+    // 32 bits, as a conversion's blank image, which can then reuse its memory.
+    auto placeholder = MakeFilledImage(width, height, 32, grey, takeSpare());
     const bool ok = placeholder != nullptr;
     replaceImage(std::move(placeholder), false, qRgb(grey, grey, grey));
     return ok;
 }
 
 void ImageViewWidget::clearImage() {
-    replaceImage(nullptr, false);
+    replaceImage(nullptr, false, std::nullopt, true);
+}
+
+std::unique_ptr<fipWinImage> ImageViewWidget::takeSpare() {
+    std::lock_guard lock(m_mutex);
+    return std::move(m_spare);
 }
 
 bool ImageViewWidget::createBlankImage(long long width, long long height) {
     // 32 bits per pixel: rows need no padding, so the scan width is exactly 4 * width.
-    auto blank = MakeFilledImage(width, height, 32, 0xFF);
+    auto blank = MakeFilledImage(width, height, 32, 0xFF, takeSpare());
     const bool ok = blank != nullptr;
     replaceImage(std::move(blank), false, qRgb(255, 255, 255));
     return ok;
 }
 
 void ImageViewWidget::replaceImage(std::unique_ptr<fipWinImage> image, bool fit,
-                                   std::optional<QRgb> fill) {
+                                   std::optional<QRgb> fill, bool keepOldAsSpare) {
     std::unique_ptr<fipWinImage> old;
+    std::unique_ptr<fipWinImage> spare;
     {
         std::lock_guard lock(m_mutex);
         old = std::move(m_image);
+        spare = std::move(m_spare);
         m_image = std::move(image);
+        if (keepOldAsSpare) {
+            m_spare = std::move(old);
+        }
         ++m_imageRevision;
         m_display.Clear();
         m_fillColour = m_image ? fill : std::nullopt;

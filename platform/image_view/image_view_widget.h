@@ -60,9 +60,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // fill: the colour of every pixel of image, when this control made it so.
+    // fill: the colour of every pixel of image, when this control made it so. Any earlier
+    // spare goes; keepOldAsSpare makes the replaced image the spare.
     void replaceImage(std::unique_ptr<fipWinImage> image, bool fit,
-                      std::optional<QRgb> fill = std::nullopt);
+                      std::optional<QRgb> fill = std::nullopt, bool keepOldAsSpare = false);
+    // The image that the last clearImage dropped, for the next image made to reuse.
+    std::unique_ptr<fipWinImage> takeSpare();
     void setViewAndPropagate(const ViewState& state);
     void fitLocked();
     const QImage& pictureLocked(DisplayKey key);
@@ -73,6 +76,9 @@ private:
 
     mutable std::mutex m_mutex; // guards every member below
     std::unique_ptr<fipWinImage> m_image;
+    // What clearImage dropped: kept until the next change of image, so that a new image of
+    // the same size and depth, such as the art after the placeholder, reuses its memory.
+    std::unique_ptr<fipWinImage> m_spare;
     unsigned m_imageRevision = 0; // bumped whenever this control changes its image
     ViewState m_view;
     QSize m_viewSize;

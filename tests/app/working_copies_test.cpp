@@ -1,6 +1,7 @@
 // The working copies made straight from the input equal a whole-image copy converted in
 // place: same size, depth, header, palette and pixels.
 #include "app/working_copies.h"
+#include "app/working_copy_reserve.h"
 
 #include <gtest/gtest.h>
 
@@ -164,10 +165,57 @@ TEST(WorkingCopies, OtherDepthsAndPhotographsGiveTheConvertedCopies) {
 }
 
 TEST(WorkingCopies, AnEmptyInputGivesEmptyCopies) {
+    EXPECT_FALSE(HasTrueColour(fipWinImage()));
     const WorkingCopies copies = MakeWorkingCopies(fipWinImage());
     EXPECT_FALSE(copies.IsComplete());
     EXPECT_FALSE(copies.grey->isValid());
     EXPECT_FALSE(copies.color->isValid());
+}
+
+// Copies kept from a conversion are filled again by the next input of their size, whatever
+// they held, and give what new copies give; another size gets new copies.
+TEST(WorkingCopies, SpareCopiesOfTheSizeAreFilledAgain) {
+    for (unsigned bpp : {24u, 32u}) {
+        SCOPED_TRACE(bpp);
+        const fipWinImage first = Filled(33, 17, bpp);
+        EXPECT_TRUE(HasTrueColour(first));
+        EXPECT_FALSE(HasTrueColour(Filled(33, 17, 8)));
+        const fipWinImage second = Photograph("chelsea.png");
+        WorkingCopies spare = MakeWorkingCopies(Filled(second.getWidth(), second.getHeight(), 32));
+        ASSERT_TRUE(spare.Fits(second.getWidth(), second.getHeight()));
+        const BYTE* greyPixels = spare.grey->accessPixels();
+        const BYTE* colorPixels = spare.color->accessPixels();
+        const WorkingCopies again = MakeWorkingCopies(second, std::move(spare));
+        EXPECT_EQ(again.grey->accessPixels(), greyPixels);
+        EXPECT_EQ(again.color->accessPixels(), colorPixels);
+        ExpectSameImage(*again.grey, CopiedThenConverted(second, true));
+        ExpectSameImage(*again.color, CopiedThenConverted(second, false));
+
+        const WorkingCopies resized = MakeWorkingCopies(first, MakeWorkingCopies(second));
+        ExpectSameImage(*resized.grey, CopiedThenConverted(first, true));
+        ExpectSameImage(*resized.color, CopiedThenConverted(first, false));
+    }
+}
+
+// The reserve hands out copies of the prepared size, ready or stopped half-way, and keeps
+// what a conversion gives back; a new size replaces them.
+TEST(WorkingCopyReserve, HandsOutCopiesOfThePreparedSize) {
+    CWorkingCopyReserve reserve;
+    EXPECT_FALSE(reserve.Take().IsComplete());
+    reserve.Prepare(4000, 3000);
+    WorkingCopies copies = reserve.Take(); // at once: the thread is stopped wherever it is
+    ASSERT_TRUE(copies.Fits(4000, 3000));
+    const BYTE* pixels = copies.color->accessPixels();
+    reserve.Keep(std::move(copies));
+    reserve.Prepare(4000, 3000);
+    EXPECT_EQ(reserve.Take().color->accessPixels(), pixels) << "kept copies fit already";
+
+    reserve.Prepare(640, 480);
+    reserve.Prepare(641, 480);
+    EXPECT_TRUE(reserve.Take().Fits(641, 480));
+    reserve.Prepare(4000, 3000);
+    reserve.Release();
+    EXPECT_FALSE(reserve.Take().IsComplete());
 }
 
 } // namespace

@@ -127,6 +127,34 @@ TEST(BlockAverageColor, AveragesEachChannelByTruncation) {
     EXPECT_EQ(color, 0u) << "an empty block is black";
 }
 
+// Rows stored bottom-up and read from the last one with a negative pitch, as the image
+// library keeps them: the same averages and scores as the top-down buffer.
+TEST(BlockStatistics, BottomUpRowsReadWithANegativePitchMeasureTheSame) {
+    const std::vector<Pixel> topDown = {{1, 2, 3, 0}, {30, 40, 0, 0}, {0, 0, 255, 0},
+                                        {9, 9, 9, 0}, {7, 0, 1, 0},   {2, 4, 6, 0}};
+    const std::vector<Pixel> bottomUp(topDown.rbegin(), topDown.rend()); // 1 pixel per row
+    const BYTE* top = reinterpret_cast<const BYTE*>(&bottomUp.back());
+    for (int first = 0; first < 5; ++first) {
+        COLORREF expected = 0, seen = 1;
+        ASSERT_EQ(Average(topDown, 1, 0, first, 1, first + 2, &expected), 0);
+        ASSERT_EQ(BlockAverageColor(top, -4, 6, 0, first, 1, first + 2, &seen), 0);
+        EXPECT_EQ(seen, expected) << first;
+    }
+    COLORREF untouched = 5;
+    EXPECT_EQ(BlockAverageColor(top, -4, 6, 1, 0, 2, 1, &untouched), -1);
+    EXPECT_EQ(untouched, 5u);
+
+    const std::vector<BYTE> grey = {9, 9, 9, 9, 0, 9, 10, 200, 9, 0, 9, 200, 10, 9, 0};
+    std::vector<BYTE> greyBottomUp;
+    for (int row = 2; row >= 0; --row) {
+        greyBottomUp.insert(greyBottomUp.end(), grey.begin() + 5 * row, grey.begin() + 5 * row + 5);
+    }
+    const std::vector<BYTE> glyph = {kInk, kPaper, kPaper, kInk};
+    EXPECT_EQ(BlockCorrelation(greyBottomUp.data() + 10, -5, 3, 1, 1, glyph.data(), 2, 2),
+              BlockCorrelation(grey.data(), 5, 3, 1, 1, glyph.data(), 2, 2));
+    EXPECT_EQ(BlockCorrelation(greyBottomUp.data() + 10, -5, 3, 4, 1, glyph.data(), 2, 2), -2.0f);
+}
+
 TEST(BlockAverageColor, RefusesBadArgumentsAndLeavesTheOutput) {
     const std::vector<Pixel> pixels(6, Pixel{10, 20, 30, 0}); // 3 per row, 2 rows
     const BYTE* bits = reinterpret_cast<const BYTE*>(pixels.data());

@@ -1,5 +1,5 @@
 #include "engine/cell_matcher.h"
-#include "engine/top_down_copy.h"
+#include "engine/top_down_rows.h"
 #include "reference_matcher.h"
 #include "test_data.h"
 
@@ -38,7 +38,7 @@ struct Selection {
 // Every cell of the picture, at each offset the conversion uses, chosen both ways: one
 // cell at a time and a row of cells at a time. Adds the number of cells that got a
 // character to placed, so that a test can make sure it compared more than blanks.
-void ExpectSameChoices(const TopDownCopy& grey, const CGlyphSet& glyphs, const BYTE* selection,
+void ExpectSameChoices(const TopDownRows& grey, const CGlyphSet& glyphs, const BYTE* selection,
                        double threshold, match_kernels::Kernels kernels, int& placed) {
     CCellMatcher matcher(selection, glyphs, kernels);
     const int cw = glyphs.m_nGlyphWidth[' '];
@@ -46,14 +46,14 @@ void ExpectSameChoices(const TopDownCopy& grey, const CGlyphSet& glyphs, const B
     const int cols = grey.nWidth / cw;
     std::vector<int> row(cols);
     for (int y = 0; y + ch <= grey.nHeight; y += ch) {
-        matcher.MatchRun(grey.pBits.get(), grey.nPitch, grey.nWidth, grey.nHeight, 0, y, cw, cols,
+        matcher.MatchRun(grey.pTop, grey.nPitch, grey.nWidth, grey.nHeight, 0, y, cw, cols,
                          threshold, row.data());
         for (int c = 0; c < cols; ++c) {
             const int x = c * cw;
-            const int single = matcher.Match(grey.pBits.get(), grey.nPitch, grey.nWidth,
-                                             grey.nHeight, x, y, threshold);
-            const int plain = ReferenceMatch(grey.pBits.get(), grey.nPitch, grey.nWidth,
-                                             grey.nHeight, x, y, selection, glyphs, threshold);
+            const int single =
+                matcher.Match(grey.pTop, grey.nPitch, grey.nWidth, grey.nHeight, x, y, threshold);
+            const int plain = ReferenceMatch(grey.pTop, grey.nPitch, grey.nWidth, grey.nHeight, x,
+                                             y, selection, glyphs, threshold);
             ASSERT_EQ(single, plain) << "cell at " << x << "," << y;
             ASSERT_EQ(row[c], plain) << "cell at " << x << "," << y << " in a row";
             placed += single >= 0;
@@ -86,7 +86,7 @@ TEST_P(CellMatcherKernels, ChooseWhatSortingEveryScoreChoosesOnPhotographs) {
     const match_kernels::Kernels kernels = GetParam().make();
     for (const char* name : {"chelsea.png", "coffee.png"}) {
         fipImage image = LoadGrey(name);
-        const TopDownCopy grey = CopyTopDown(&image, 8);
+        const TopDownRows grey = ReadTopDown(&image, 8);
         for (int height : {6, 9, 15}) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(height));
             CGlyphSet glyphs;
@@ -107,7 +107,7 @@ TEST_P(CellMatcherKernels, ChooseWhatSortingEveryScoreChoosesOnPhotographs) {
 // them) take the kernels' general path.
 TEST_P(CellMatcherKernels, ChooseLikeTheReferenceForBrightPaper) {
     fipImage image = LoadGrey("coffee.png");
-    const TopDownCopy grey = CopyTopDown(&image, 8);
+    const TopDownRows grey = ReadTopDown(&image, 8);
     CGlyphSet glyphs;
     glyphs.Build(8);
     for (int code = 0; code < 256; ++code) {
@@ -127,7 +127,7 @@ TEST_P(CellMatcherKernels, ChooseLikeTheReferenceForBrightPaper) {
 // copy of another glyph (whose scores tie with it on every cell).
 TEST_P(CellMatcherKernels, ChooseLikeTheReferenceWithFlatMissingAndTwinGlyphs) {
     fipImage image = LoadGrey("coffee.png");
-    const TopDownCopy grey = CopyTopDown(&image, 8);
+    const TopDownRows grey = ReadTopDown(&image, 8);
     CGlyphSet glyphs;
     glyphs.Build(9);
     const int pixels = glyphs.m_nGlyphWidth['B'] * glyphs.m_nGlyphHeight['B'];
@@ -186,7 +186,7 @@ TEST_P(CellMatcherKernels, ChooseLikeTheReferenceAmongNearTwins) {
             }
         }
     }
-    const TopDownCopy grey = CopyTopDown(&image, 8);
+    const TopDownRows grey = ReadTopDown(&image, 8);
     const Selection all;
     int placed = 0;
     for (double threshold : {0.0, 0.3}) {

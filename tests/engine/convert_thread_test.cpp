@@ -1,6 +1,6 @@
 #include "engine/block_statistics.h"
 #include "engine/convert_thread.h"
-#include "engine/top_down_copy.h"
+#include "engine/top_down_rows.h"
 #include "fake_host.h"
 #include "reference_matcher.h"
 
@@ -147,17 +147,22 @@ TEST_F(ConvertThreadTest, CancelDuringMatchingDropsEveryMatchAndLeavesWhiteArt) 
 }
 
 TEST_F(ConvertThreadTest, CancelDuringDrawingKeepsTheGridsAndLeavesWhiteArt) {
-    auto complete = Host(100, 100, 2);
-    ASSERT_EQ(ConvertThreadProc(complete.get()), 0u);
-    ASSERT_NE(complete->CharGrid(), std::string(complete->m_nCols * 10, ' '));
-
-    auto host = Host(100, 100, 2);
-    host->cancelFromReport = 15; // pressed while row 4 was drawn
-    ASSERT_EQ(ConvertThreadProc(host.get()), 0u);
-    EXPECT_EQ(host->positions, complete->positions);
-    EXPECT_EQ(host->CharGrid(), complete->CharGrid());
-    EXPECT_EQ(host->ColorGrid(), complete->ColorGrid());
-    EXPECT_TRUE(OutputIsWhite(*host));
+    for (int mode : {0, 1, 2}) {
+        auto complete = Host(100, 100, mode);
+        ASSERT_EQ(ConvertThreadProc(complete.get()), 0u);
+        ASSERT_NE(complete->CharGrid(), std::string(complete->m_nCols * 10, ' '));
+        // Pressed while the first row was drawn, while row 4 was, and while the last was.
+        for (int report : {11, 15, 20}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", report " << report);
+            auto host = Host(100, 100, mode);
+            host->cancelFromReport = report;
+            ASSERT_EQ(ConvertThreadProc(host.get()), 0u);
+            EXPECT_EQ(host->positions, complete->positions);
+            EXPECT_EQ(host->CharGrid(), complete->CharGrid());
+            EXPECT_EQ(host->ColorGrid(), complete->ColorGrid());
+            EXPECT_TRUE(OutputIsWhite(*host));
+        }
+    }
 }
 
 TEST_F(ConvertThreadTest, OnlyCharactersOutsideTheCandidatesGiveBlankArt) {
@@ -195,14 +200,14 @@ TEST_F(ConvertThreadTest, ThresholdIsStrictAndNonNumbersReadAsZero) {
     auto one = Host(100, 100, 0);
     one->CheckOnly("0");
     ASSERT_EQ(ConvertThreadProc(one.get()), 0u);
-    const TopDownCopy grey = CopyTopDown(one->m_pGreyImage, 8);
+    const TopDownRows grey = ReadTopDown(one->m_pGreyImage, 8);
     const int cw = CellWidth();
     const int ch = s_glyphs->m_nGlyphHeight[' '];
     int best = 0;
     float score = -2.0f;
     for (int k = 0; k < one->m_nCols * one->m_nRows; ++k) {
         const float cellScore =
-            BlockCorrelation(grey.pBits.get(), grey.nPitch, grey.nHeight, k % one->m_nCols * cw,
+            BlockCorrelation(grey.pTop, grey.nPitch, grey.nHeight, k % one->m_nCols * cw,
                              k / one->m_nCols * ch, s_glyphs->m_pGlyphBits['0'], cw, ch);
         if (cellScore > score) {
             best = k;
@@ -224,9 +229,9 @@ TEST_F(ConvertThreadTest, ThresholdIsStrictAndNonNumbersReadAsZero) {
         EXPECT_EQ(host->m_pCharGrid[best], expected);
         std::string reference;
         for (int k = 0; k < host->m_nCols * host->m_nRows; ++k) {
-            const int code = ReferenceMatch(
-                grey.pBits.get(), grey.nPitch, grey.nWidth, grey.nHeight, k % host->m_nCols * cw,
-                k / host->m_nCols * ch, onlyZero, *s_glyphs, std::atof(threshold));
+            const int code = ReferenceMatch(grey.pTop, grey.nPitch, grey.nWidth, grey.nHeight,
+                                            k % host->m_nCols * cw, k / host->m_nCols * ch,
+                                            onlyZero, *s_glyphs, std::atof(threshold));
             reference += code < 0 ? ' ' : static_cast<char>(code);
         }
         EXPECT_EQ(host->CharGrid(), reference);

@@ -166,6 +166,30 @@ TEST(DibSection, EmptySizesFailAndRowsRunBottomUp) {
     EXPECT_EQ(static_cast<const BYTE*>(canvas.pBits)[0], 0) << "bottom row untouched";
 }
 
+// A section over the caller's memory draws into it and leaves it behind when deleted.
+TEST(DibSection, OnLentBitsDrawsIntoThemAndFreesNothing) {
+    Info info(5, 3, 32);
+    std::vector<BYTE> pixels(5 * 3 * 4, 0x77);
+    HBITMAP hBitmap = CreateDIBSectionOnBits(info.get(), pixels.data());
+    ASSERT_NE(hBitmap, nullptr);
+    HDC hDC = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hDC, hBitmap);
+    const RECT top = {1, 0, 2, 1};
+    HBRUSH hBrush = CreateSolidBrush(RGB(10, 20, 30));
+    EXPECT_EQ(FillRect(hDC, &top, hBrush), 1);
+    DeleteObject(hBrush);
+    SelectObject(hDC, hOld);
+    DeleteDC(hDC);
+    EXPECT_TRUE(DeleteObject(hBitmap));
+    const BYTE* topPixel = pixels.data() + 2 * 5 * 4 + 4;
+    EXPECT_EQ((std::vector<BYTE>(topPixel, topPixel + 4)), (std::vector<BYTE>{30, 20, 10, 0}));
+    EXPECT_EQ(pixels[0], 0x77) << "the rest untouched";
+
+    EXPECT_EQ(CreateDIBSectionOnBits(info.get(), nullptr), nullptr);
+    Info unsupported(5, 3, 24);
+    EXPECT_EQ(CreateDIBSectionOnBits(unsupported.get(), pixels.data()), nullptr);
+}
+
 TEST(DibSection, ReadsBackAsPaletteIndicesOrColoursInEitherRowOrder) {
     Canvas canvas(4, 2, 8);
     const RECT left = {0, 0, 2, 2};

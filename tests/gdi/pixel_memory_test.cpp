@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -36,35 +33,6 @@ TEST(PixelMemory, ImpossibleSizesGiveNoBlock) {
     EXPECT_EQ(pixel_memory::Allocate(static_cast<std::size_t>(-1)), nullptr);
     EXPECT_EQ(pixel_memory::AllocateZeroed(static_cast<std::size_t>(-1) - 64), nullptr);
     pixel_memory::Free(nullptr);
-}
-
-// A process that already runs with the setting is not started again, and keeps every other
-// tunable it was given.
-TEST(PixelMemory, NoRestartWhenTheHeapSettingIsInForce) {
-    const char* before = std::getenv("GLIBC_TUNABLES");
-    const std::string saved = before != nullptr ? before : "";
-    setenv("GLIBC_TUNABLES", "glibc.malloc.check=0:glibc.malloc.hugetlb=1", 1);
-    char name[] = "pixel_memory_test";
-    char* argv[] = {name, nullptr};
-    pixel_memory::RestartWithHugePageHeap(argv);
-    EXPECT_STREQ(std::getenv("GLIBC_TUNABLES"), "glibc.malloc.check=0:glibc.malloc.hugetlb=1");
-    if (before != nullptr) {
-        setenv("GLIBC_TUNABLES", saved.c_str(), 1);
-    } else {
-        unsetenv("GLIBC_TUNABLES");
-    }
-}
-
-// The program starts once more with the setting added to the tunables it was given.
-TEST(PixelMemory, RestartAddsTheHeapSettingOnce) {
-    const std::string command = "env -u PROBE_STARTS GLIBC_TUNABLES=glibc.malloc.tcache_count=7 " +
-                                std::string(GC_HEAP_RESTART_PROBE);
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char line[256] = {};
-    ASSERT_NE(std::fgets(line, sizeof(line), pipe), nullptr);
-    EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_STREQ(line, "2 glibc.malloc.tcache_count=7:glibc.malloc.hugetlb=1\n");
 }
 
 } // namespace

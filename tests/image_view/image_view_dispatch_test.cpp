@@ -96,6 +96,27 @@ TEST_F(ImageViewDispatch, CreateImageGivesAPlaceholderOfTheSize) {
     EXPECT_EQ(colour.rgbRed, 128);
 }
 
+// The art made right after a placeholder of its size, or after earlier art, takes over
+// the memory of the image that the clear dropped, and is white all the same.
+TEST_F(ImageViewDispatch, BlankImageAfterClearReusesTheDroppedImageOfItsSize) {
+    Call(view, kDispCreateImage, {I4(31), I4(17), I2(128), Bstr("Output")});
+    const BYTE* placeholderPixels = ImageOf(view)->accessPixels();
+    Call(view, kDispClearImage);
+    fipWinImage* art = CreateBlank(31, 17);
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->accessPixels(), placeholderPixels);
+    RGBQUAD colour{};
+    ASSERT_TRUE(art->getPixelColor(30, 16, &colour));
+    EXPECT_EQ(colour.rgbRed, 255);
+    EXPECT_EQ(colour.rgbReserved, 255);
+
+    Call(view, kDispClearImage);
+    fipWinImage* other = CreateBlank(32, 17);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getWidth(), 32u);
+    EXPECT_EQ(other->getScanWidth(), 128u);
+}
+
 TEST_F(ImageViewDispatch, ScaleInPlaceKeepsTheObjectAndResizesIt) {
     fipWinImage* image = CreateBlank(451, 300);
     ASSERT_NE(image, nullptr);

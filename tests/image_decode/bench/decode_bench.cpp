@@ -9,7 +9,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/gdi/pixel_memory.h"
 #include "platform/image_decode/decode_client.h"
 
 namespace {
@@ -77,11 +76,6 @@ void RegisterLoads(const std::string& label, const char* name, unsigned side) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Both paths are timed as the program runs them: its heap is in huge pages and keeps
-    // freed image memory, so a load after the first reuses it instead of touching fresh
-    // pages.
-    pixel_memory::RestartWithHugePageHeap(argv);
-    pixel_memory::KeepFreedBlocksInHeap();
     // Repetitions of the two variants are interleaved by default, so that the machine's
     // slow drifts touch both alike; a flag given on the command line still wins.
     char interleave[] = "--benchmark_enable_random_interleaving=true";

@@ -1,19 +1,24 @@
 // The conversion as the user sees it: from pressing Convert to the restored, repainted
 // dialog, for a 4000 x 4000 photograph at text height 6, beside the engine alone on the
-// same picture and glyph set.
+// same picture and glyph set. Each runs to the end, or is cancelled at a tenth of the
+// matching or at the first row drawn: a cancel must not take longer than finishing.
 #include "app/ascii_art_dlg.h"
+#include "app/progress_dlg.h"
 #include "engine/convert_thread.h"
 #include "engine/glyph_set.h"
-#include "platform/gdi/pixel_memory.h"
 #include "platform/window/app.h"
 #include "res/resource.h"
 #include "tests/engine/fake_host.h"
+#include "tests/road/bench/first_conversion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QProgressBar>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,18 +51,50 @@ std::string PhotoFile() {
     return path;
 }
 
+// When Cancel is pressed: the second argument of each benchmark.
+enum CancelAt { kNoCancel, kTenthOfMatching, kFirstDrawnRow };
+
+// The progress position at which Cancel is pressed; the bar reaches 50 with the first row
+// drawn, since the matching of 4000 pixel rows in cells of 6 ends just below it.
+int CancelPosition(int cancelAt) {
+    return cancelAt == kTenthOfMatching ? 5 : cancelAt == kFirstDrawnRow ? 50 : 0;
+}
+
 void BM_EngineOnly(benchmark::State& state) {
     CGlyphSet glyphs;
     glyphs.Build(6);
+    const int rows = static_cast<int>(kSide) / glyphs.m_nGlyphHeight[' '];
+    const int cancelAt = static_cast<int>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
         auto host = std::make_unique<FakeHost>(&glyphs, Photo(), static_cast<int>(state.range(0)));
+        host->cancelFromReport = cancelAt == kTenthOfMatching ? rows / 10
+                                 : cancelAt == kFirstDrawnRow ? rows + 1
+                                                              : 0;
         state.ResumeTiming();
         benchmark::DoNotOptimize(ConvertThreadProc(host.get()));
         state.PauseTiming();
         host.reset();
         state.ResumeTiming();
     }
+}
+
+// Once the run's own loop handles messages, Cancel is pressed when the bar reaches nPos.
+void PressCancelAt(CAsciiArtDlg& dlg, int nPos) {
+    QTimer::singleShot(0, qApp, [&dlg, nPos] {
+        if (dlg.m_pProgressDlg == nullptr) {
+            return;
+        }
+        auto* bar = qobject_cast<QProgressBar*>(
+            dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_BAR)->GetWidget());
+        auto* cancel = static_cast<QAbstractButton*>(
+            dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_CANCEL)->GetWidget());
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&dlg, nPos, cancel](int pos) {
+            if (pos >= nPos && !dlg.m_pProgressDlg->m_bCancel) {
+                cancel->click();
+            }
+        });
+    });
 }
 
 void BM_ConvertButton(benchmark::State& state) {
@@ -78,7 +115,11 @@ void BM_ConvertButton(benchmark::State& state) {
                                         id == modes[state.range(0)] ? BST_CHECKED : BST_UNCHECKED);
     }
     auto* convert = static_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_CONVERT)->GetWidget());
+    const int cancelPosition = CancelPosition(static_cast<int>(state.range(1)));
     for (auto _ : state) {
+        if (cancelPosition > 0) {
+            PressCancelAt(dlg, cancelPosition);
+        }
         convert->click();
         QApplication::processEvents(); // the repaint the run asked for
     }
@@ -86,21 +127,35 @@ void BM_ConvertButton(benchmark::State& state) {
     dlg.DestroyWindow();
 }
 
-BENCHMARK(BM_EngineOnly)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ConvertButton)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every art mode run to the end; black-and-white also cancelled at both points.
+void ModesAndCancels(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"mode", "cancel"});
+    for (int mode : {0, 1, 2}) {
+        bench->Args({mode, kNoCancel});
+    }
+    bench->Args({0, kTenthOfMatching});
+    bench->Args({0, kFirstDrawnRow});
+}
+
+BENCHMARK(BM_EngineOnly)->Apply(ModesAndCancels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertButton)->Apply(ModesAndCancels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Timed as the program runs: its heap is in huge pages and keeps freed image memory.
-    pixel_memory::RestartWithHugePageHeap(argv);
-    pixel_memory::KeepFreedBlocksInHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
     AfxEnableControlContainer();
     FreeImage_Initialise(FALSE);
+    if (argc > 1 && std::strcmp(argv[1], kFirstConversionFlag) == 0) {
+        const int result = RunFirstConversionChild(argc, argv);
+        FreeImage_DeInitialise();
+        return result;
+    }
+    const std::string photo = PhotoFile();
+    RegisterFirstConversion(photo.c_str());
     // Repetitions of the engine alone and of the button are interleaved by default, so that
     // the machine's slow drifts touch both alike; a flag given on the command line wins.
     char interleave[] = "--benchmark_enable_random_interleaving=true";
