@@ -26,14 +26,12 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# A program that starts itself again through /proc/self/exe leaves the emulator. The
-# start-up restart skips itself when the heap tunable is already set, so set it here; the
-# kernel-set check below shows whether the whole run stayed emulated.
-tunables="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
+# A program that started itself again through /proc/self/exe would leave the emulator and
+# run natively; the kernel-set check below shows that the whole run stayed emulated.
 emulate() {
   local cpu="$1"
   shift
-  qemu-x86_64 -cpu "$cpu" -E "GLIBC_TUNABLES=$tunables" "$@"
+  qemu-x86_64 -cpu "$cpu" "$@"
 }
 
 kernel_set() {
