@@ -3,12 +3,12 @@
 #include "app/ascii_art_dlg.h"
 #include "app/layout_id_table.h"
 #include "app/progress_dlg.h"
-#include "app/standard_bitmap.h"
 #include "app/working_copies.h"
 #include "engine/convert_thread.h"
 #include "engine/glyph_set.h"
 #include "res/resource.h"
 
+#include "platform/image_view/standard_bitmap.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/thread.h"
 
@@ -54,7 +54,8 @@ void CAsciiArtDlg::OnConvert() {
     // Deeper samples are first brought to 8 bits per channel; the input stays as loaded.
     fipWinImage mapped;
     if (pInput->getImageType() != FIT_BITMAP) {
-        static_cast<fipImage&>(mapped) = MakeStandardBitmap(*pInput); // takes the bitmap over
+        // The image takes the new bitmap over.
+        static_cast<fipImage&>(mapped) = image_view::MakeStandardBitmap(*pInput);
         if (!mapped.isValid()) {
             MessageBox(kCannotConvert, nullptr, MB_OK);
             return;

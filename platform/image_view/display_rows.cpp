@@ -1,23 +1,25 @@
 #include "platform/image_view/display_rows.h"
 
+#include "platform/image_view/standard_bitmap.h"
+
 #include <FreeImagePlus.h>
 
 namespace image_view {
 namespace {
 
 // Brings any image type to a standard 8, 24 or 32-bit bitmap or one that ConvertTo32Bits
-// takes directly; null when the type has no such form.
+// takes directly; null when the type has no such form. Grey and float samples show the
+// 8-bit form that the conversion makes the art from.
 BitmapPtr ToConvertible(FIBITMAP* dib) {
     switch (FreeImage_GetImageType(dib)) {
     case FIT_BITMAP:
     case FIT_RGB16:
     case FIT_RGBA16:
         return BitmapPtr(FreeImage_Clone(dib));
-    case FIT_RGBF:
-    case FIT_RGBAF:
-        return BitmapPtr(FreeImage_ToneMapping(dib, FITMO_DRAGO03));
-    default:
+    case FIT_COMPLEX:
         return BitmapPtr(FreeImage_ConvertToStandardType(dib, TRUE));
+    default:
+        return BitmapPtr(MakeStandardBitmap(dib));
     }
 }
 

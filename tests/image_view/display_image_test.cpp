@@ -1,10 +1,15 @@
 #include "platform/image_view/display_image.h"
 
+#include "platform/image_view/standard_bitmap.h"
+
 #include <FreeImagePlus.h>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace image_view {
 namespace {
@@ -26,6 +31,66 @@ TEST(DisplayImage, EveryImageTypeGivesAPictureOfItsSize) {
         const QImage shown = MakeDisplayImage(image);
         EXPECT_FALSE(shown.isNull()) << c.type << "/" << c.bpp;
         EXPECT_EQ(shown.size(), QSize(7, 5)) << c.type << "/" << c.bpp;
+    }
+}
+
+// Writes picture to a file and reads it back as a user's file is loaded.
+fipImage ThroughFile(fipImage& picture, const QTemporaryDir& dir, const char* name) {
+    const QByteArray path = dir.filePath(name).toLocal8Bit();
+    fipImage loaded;
+    EXPECT_TRUE(picture.save(path.constData())) << name;
+    EXPECT_TRUE(loaded.load(path.constData())) << name;
+    EXPECT_EQ(loaded.getImageType(), picture.getImageType()) << name;
+    return loaded;
+}
+
+// A deep picture shows as the 8-bit picture that the conversion makes its art from, not
+// stretched to its own range, and float samples that are not finite do not blacken it.
+TEST(DisplayImage, DeepPicturesShowTheEightBitFormOfTheConversion) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A dim 16-bit grey ramp, up to 1000 of 65535.
+    fipImage dim(FIT_UINT16, 11, 3, 16);
+    for (unsigned y = 0; y < 3; ++y) {
+        auto* samples = reinterpret_cast<uint16_t*>(dim.getScanLine(y));
+        for (unsigned x = 0; x < 11; ++x) {
+            samples[x] = static_cast<uint16_t>(100 * x);
+        }
+    }
+    fipImage greyFloats(FIT_FLOAT, 11, 3, 32);
+    fipImage colourFloats(FIT_RGBF, 11, 3, 96);
+    for (unsigned y = 0; y < 3; ++y) {
+        auto* grey = reinterpret_cast<float*>(greyFloats.getScanLine(y));
+        auto* colour = reinterpret_cast<FIRGBF*>(colourFloats.getScanLine(y));
+        for (unsigned x = 0; x < 11; ++x) {
+            grey[x] = 0.5f * static_cast<float>(x + y);
+            colour[x] = FIRGBF{grey[x], 0.25f * static_cast<float>(x), 2.0f};
+        }
+    }
+    reinterpret_cast<float*>(greyFloats.getScanLine(1))[4] = std::numeric_limits<float>::infinity();
+    reinterpret_cast<FIRGBF*>(colourFloats.getScanLine(2))[7].green =
+        std::numeric_limits<float>::infinity();
+
+    // 1000 is 4 of 255 when the type's whole range maps to the bytes' (1000 / 257, rounded).
+    const struct {
+        fipImage& picture;
+        const char* name;
+        std::optional<QRgb> topRight;
+    } cases[] = {{dim, "grey16.png", qRgb(4, 4, 4)},
+                 {greyFloats, "grey.pfm", std::nullopt},
+                 {colourFloats, "rgb-float.tif", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fipImage loaded = ThroughFile(c.picture, dir, c.name);
+        fipImage eightBit;
+        eightBit = MakeStandardBitmap(loaded);
+        ASSERT_TRUE(eightBit.isValid());
+        const QImage shown = MakeDisplayImage(loaded);
+        EXPECT_EQ(shown, MakeDisplayImage(eightBit));
+        EXPECT_NE(shown.pixel(10, 0), qRgb(0, 0, 0));
+        if (c.topRight) {
+            EXPECT_EQ(shown.pixel(10, 0), *c.topRight);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -212,6 +213,73 @@ TEST_F(DeepPictureTest, FloatGreysGiveTheArtOfTheSameColours) {
     const std::string floatTiff = Save(floats, "grey-float.tif");
     ExpectSameArt(floatTiff, FIT_FLOAT, Save(colours, "rgb-float.tif"), FIT_RGBF);
     ExpectSameArt(Save(doubles, "grey-double.tif"), FIT_DOUBLE, floatTiff, FIT_FLOAT);
+}
+
+// Calls visit with every colour sample of a float picture; alpha is left out.
+template <typename Visit> void ForEachColourSample(fipImage& picture, const Visit& visit) {
+    const unsigned channels = picture.getBitsPerPixel() / 32;
+    const unsigned colours = std::min(channels, 3u);
+    for (unsigned y = 0; y < picture.getHeight(); ++y) {
+        auto* pixel = reinterpret_cast<float*>(picture.getScanLine(y));
+        for (unsigned x = 0; x < picture.getWidth(); ++x, pixel += channels) {
+            for (unsigned c = 0; c < colours; ++c) {
+                visit(x, y, c, pixel[c]);
+            }
+        }
+    }
+}
+
+// A float sample that is not finite stands for a finite one of the same picture: NaN for
+// 0, +Inf for the largest sample of any colour channel and -Inf for the smallest. The
+// samples are lifted off 0, so that the three stand-ins differ; the odd value fills one
+// channel of a block, so that a wrong stand-in shows in the block's cells.
+TEST_F(DeepPictureTest, NonFiniteFloatSamplesGiveTheArtOfTheirFiniteStandIns) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        FREE_IMAGE_TYPE type;
+        int flags;
+    } formats[] = {{"rgb-float.tif", FIT_RGBF, 0},
+                   {"grey.pfm", FIT_FLOAT, 0},
+                   {"rgba.exr", FIT_RGBAF, EXR_FLOAT}};
+    const struct {
+        const char* name;
+        float odd;
+    } kinds[] = {
+        {"plus-inf", inf}, {"minus-inf", -inf}, {"nan", std::numeric_limits<float>::quiet_NaN()}};
+    for (const auto& format : formats) {
+        fipImage lifted = format.type == FIT_FLOAT
+                              ? Bright(grey, [](fipImage& image) { return image.convertToFloat(); })
+                              : Bright(photo, kToColours);
+        ASSERT_TRUE(lifted.convertToType(format.type, FALSE));
+        float least = inf;
+        float greatest = -inf;
+        ForEachColourSample(lifted, [&](unsigned, unsigned, unsigned, float& value) {
+            value += 0.5f;
+            least = std::min(least, value);
+            greatest = std::max(greatest, value);
+        });
+        ASSERT_GT(least, 0.0f);
+        const unsigned channel = format.type == FIT_FLOAT ? 0 : 1;
+        const auto stamp = [channel](fipImage& picture, float value) {
+            ForEachColourSample(picture, [&](unsigned x, unsigned y, unsigned c, float& sample) {
+                if (x >= 100 && x < 140 && y >= 60 && y < 100 && c == channel) {
+                    sample = value;
+                }
+            });
+        };
+        for (const auto& kind : kinds) {
+            const float standIn = std::isnan(kind.odd) ? 0.0f : kind.odd > 0 ? greatest : least;
+            fipImage odd(lifted);
+            stamp(odd, kind.odd);
+            fipImage reference(lifted);
+            stamp(reference, standIn);
+            const std::string name = std::string(kind.name) + "." + format.name;
+            const std::string referenceName = "stand-in." + name;
+            ExpectSameArt(Save(odd, name.c_str(), format.flags), format.type,
+                          Save(reference, referenceName.c_str(), format.flags), format.type);
+        }
+    }
 }
 
 TEST_F(DeepPictureTest, ComplexSamplesGiveTheMessageAndKeepThePreviousArt) {

@@ -1,10 +1,13 @@
-#include "app/standard_bitmap.h"
+#include "platform/image_view/standard_bitmap.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 
+namespace image_view {
 namespace {
 
 struct BitmapDeleter {
@@ -73,16 +76,73 @@ template <typename Pixel, int Bpp> BitmapPtr ColourFromSamples(FIBITMAP* dib) {
     return colour;
 }
 
+// Finite samples of the same picture in place of the ones that are not, so that a single
+// +Inf does not scale every other sample to black: NaN becomes 0, +Inf the largest finite
+// sample and -Inf the smallest, both 0 when none is finite. One range over every colour
+// channel keeps the colours' balance.
+template <typename Sample> class FiniteStandIns {
+public:
+    void Take(Sample value) {
+        if (!std::isfinite(value)) {
+            m_anyNonFinite = true;
+        } else if (m_anyFinite) {
+            m_least = std::min(m_least, value);
+            m_greatest = std::max(m_greatest, value);
+        } else {
+            m_least = m_greatest = value;
+            m_anyFinite = true;
+        }
+    }
+    bool Needed() const { return m_anyNonFinite; }
+    Sample operator()(Sample value) const {
+        if (std::isnan(value)) {
+            return 0;
+        }
+        if (std::isinf(value)) {
+            return value > 0 ? m_greatest : m_least;
+        }
+        return value;
+    }
+
+private:
+    Sample m_least = 0;
+    Sample m_greatest = 0;
+    bool m_anyFinite = false;
+    bool m_anyNonFinite = false;
+};
+
+// Calls visit with each of the first colours samples of every pixel of channels samples.
+template <typename Sample, typename Visit>
+void ForEachSample(FIBITMAP* dib, int channels, int colours, const Visit& visit) {
+    for (int y = 0; y < Height(dib); ++y) {
+        auto* sample = reinterpret_cast<Sample*>(FreeImage_GetScanLine(dib, y));
+        for (int x = 0; x < Width(dib); ++x, sample += channels) {
+            for (int c = 0; c < colours; ++c) {
+                visit(sample[c]);
+            }
+        }
+    }
+}
+
+template <typename Sample>
+FiniteStandIns<Sample> StandInsFor(FIBITMAP* dib, int channels, int colours) {
+    FiniteStandIns<Sample> standIns;
+    ForEachSample<Sample>(dib, channels, colours,
+                          [&standIns](Sample value) { standIns.Take(value); });
+    return standIns;
+}
+
 // On its way to RGB floats the tone mapping would clip one-channel floats to 0..1, losing
 // every highlight, and it takes no doubles: greys go to all three channels here instead.
 // Doubles are narrowed, the largest magnitudes held at the float's own.
 template <typename Sample> BitmapPtr ColourFromGreys(FIBITMAP* dib) {
+    const FiniteStandIns<Sample> standIns = StandInsFor<Sample>(dib, 1, 1);
     BitmapPtr colour(FreeImage_AllocateT(FIT_RGBF, Width(dib), Height(dib)));
     for (int y = 0; colour && y < Height(dib); ++y) {
         const auto* source = reinterpret_cast<const Sample*>(FreeImage_GetScanLine(dib, y));
         auto* target = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(colour.get(), y));
         for (int x = 0; x < Width(dib); ++x) {
-            const Sample value = source[x];
+            const Sample value = standIns(source[x]);
             const float grey = value > FLT_MAX    ? FLT_MAX
                                : value < -FLT_MAX ? -FLT_MAX
                                                   : static_cast<float>(value);
@@ -101,6 +161,23 @@ BitmapPtr ToneMapped(FIBITMAP* dib) {
 template <typename Sample> BitmapPtr ToneMappedGreys(FIBITMAP* dib) {
     BitmapPtr colour = ColourFromGreys<Sample>(dib);
     return colour ? ToneMapped(colour.get()) : nullptr;
+}
+
+// RGB(A) floats; alpha, which the tone mapping drops, takes no part. Only a picture with
+// samples to replace pays for a copy, of its own type, so that it maps exactly as the
+// same picture holding the stand-ins: the input stays as loaded.
+BitmapPtr ToneMappedColours(FIBITMAP* dib, int channels) {
+    const FiniteStandIns<float> standIns = StandInsFor<float>(dib, channels, 3);
+    if (!standIns.Needed()) {
+        return ToneMapped(dib);
+    }
+    BitmapPtr finite(FreeImage_Clone(dib));
+    if (!finite) {
+        return nullptr;
+    }
+    ForEachSample<float>(finite.get(), channels, 3,
+                         [&standIns](float& value) { value = standIns(value); });
+    return ToneMapped(finite.get());
 }
 
 } // namespace
@@ -127,9 +204,12 @@ FIBITMAP* MakeStandardBitmap(FIBITMAP* dib) {
     case FIT_DOUBLE:
         return ToneMappedGreys<double>(dib).release();
     case FIT_RGBF:
+        return ToneMappedColours(dib, 3).release();
     case FIT_RGBAF:
-        return ToneMapped(dib).release();
+        return ToneMappedColours(dib, 4).release();
     default:
         return nullptr;
     }
 }
+
+} // namespace image_view

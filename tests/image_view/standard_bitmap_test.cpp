@@ -1,6 +1,7 @@
 // Deep pictures brought to 8 bits per channel: integer samples by their type's full range,
-// float samples by the library's tone mapping, other types not at all.
-#include "app/standard_bitmap.h"
+// float samples by the library's tone mapping after non-finite ones are replaced, other
+// types not at all.
+#include "platform/image_view/standard_bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+namespace image_view {
 namespace {
 
 struct BitmapDeleter {
@@ -108,8 +110,18 @@ std::vector<BYTE> Pixels(FIBITMAP* dib) {
     return {bits, bits + std::size_t{FreeImage_GetPitch(dib)} * FreeImage_GetHeight(dib)};
 }
 
+std::vector<BYTE> MappedPixels(FIBITMAP* dib) {
+    const BitmapPtr mapped(MakeStandardBitmap(dib));
+    EXPECT_TRUE(mapped);
+    return mapped ? Pixels(mapped.get()) : std::vector<BYTE>{};
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
 // The same greys as floats, as doubles and as RGB floats give one and the same
-// tone-mapped picture; a double beyond the float's range counts as the float's largest.
+// tone-mapped picture; a double beyond the float's range counts as the float's largest,
+// and such a finite extreme is a sample like any other, not one to replace.
 TEST(StandardBitmap, FloatSamplesOfAnyWidthToneMapAlike) {
     const float big = std::numeric_limits<float>::max();
     const std::vector<float> floats{0.0f, 0.25f, 1.0f, 40.0f, 1000.0f};
@@ -131,15 +143,63 @@ TEST(StandardBitmap, FloatSamplesOfAnyWidthToneMapAlike) {
     const BitmapPtr hugeDouble(MakeStandardBitmap(RowOf<double>(FIT_DOUBLE, {1.0, 1e300}).get()));
     ASSERT_TRUE(largestFloat && hugeDouble);
     EXPECT_EQ(Pixels(hugeDouble.get()), Pixels(largestFloat.get()));
+    EXPECT_NE(Pixels(largestFloat.get()),
+              MappedPixels(RowOf<float>(FIT_FLOAT, {1.0f, 1.0f}).get()));
 }
 
-TEST(StandardBitmap, FloatPicturesWithoutFiniteValuesStillMap) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const BitmapPtr odd = RowOf<float>(FIT_FLOAT, {inf, -inf, nan, -5.0f});
-    const BitmapPtr mapped(MakeStandardBitmap(odd.get()));
-    ASSERT_TRUE(mapped);
-    EXPECT_EQ(FreeImage_GetWidth(mapped.get()), 4u);
+// One row of greys as FIT_FLOAT, FIT_DOUBLE or grey FIT_RGBF.
+BitmapPtr GreyRow(FREE_IMAGE_TYPE type, const std::vector<float>& greys) {
+    if (type == FIT_DOUBLE) {
+        return RowOf(type, std::vector<double>(greys.begin(), greys.end()));
+    }
+    if (type == FIT_RGBF) {
+        std::vector<FIRGBF> colours;
+        for (float grey : greys) {
+            colours.push_back({grey, grey, grey});
+        }
+        return RowOf(type, colours);
+    }
+    return RowOf(type, greys);
+}
+
+// NaN maps as 0, +Inf as the picture's largest finite sample and -Inf as its smallest, or
+// both as 0 when none is finite; the picture handed in is left as it was.
+TEST(StandardBitmap, NonFiniteGreysMapAsTheirFiniteStandIns) {
+    const struct {
+        std::vector<float> odd;
+        std::vector<float> standIn;
+    } cases[] = {
+        {{0.25f, 40.0f, kInf, 3.0f}, {0.25f, 40.0f, 40.0f, 3.0f}},
+        {{0.25f, -kInf, 40.0f, 3.0f}, {0.25f, 0.25f, 40.0f, 3.0f}},
+        {{0.25f, kNaN, 40.0f, 3.0f}, {0.25f, 0.0f, 40.0f, 3.0f}},
+        {{kInf, -kInf, kNaN}, {0.0f, 0.0f, 0.0f}},
+    };
+    for (FREE_IMAGE_TYPE type : {FIT_FLOAT, FIT_DOUBLE, FIT_RGBF}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << type << ", " << testing::PrintToString(c.odd));
+            const BitmapPtr odd = GreyRow(type, c.odd);
+            const std::vector<BYTE> loaded = Pixels(odd.get());
+            EXPECT_EQ(MappedPixels(odd.get()), MappedPixels(GreyRow(type, c.standIn).get()));
+            EXPECT_EQ(Pixels(odd.get()), loaded) << "the picture handed in is left as it was";
+        }
+    }
+}
+
+// The stand-ins come from every colour channel, so a pixel's colours keep their balance;
+// alpha, which the tone mapping drops, takes no part.
+TEST(StandardBitmap, NonFiniteColoursTakeTheirStandInsFromEveryColourChannel) {
+    const BitmapPtr rgb = RowOf<FIRGBF>(FIT_RGBF, {{0.5f, 2.0f, 8.0f}, {kInf, 1.0f, -kInf}});
+    const BitmapPtr rgbStandIn = RowOf<FIRGBF>(FIT_RGBF, {{0.5f, 2.0f, 8.0f}, {8.0f, 1.0f, 0.5f}});
+    EXPECT_EQ(MappedPixels(rgb.get()), MappedPixels(rgbStandIn.get()));
+
+    const BitmapPtr rgba =
+        RowOf<FIRGBAF>(FIT_RGBAF, {{0.5f, 2.0f, 8.0f, 100.0f}, {kInf, kNaN, -kInf, -100.0f}});
+    const BitmapPtr rgbaStandIn =
+        RowOf<FIRGBAF>(FIT_RGBAF, {{0.5f, 2.0f, 8.0f, 1.0f}, {8.0f, 0.0f, 0.5f, 1.0f}});
+    const std::vector<BYTE> loaded = Pixels(rgba.get());
+    EXPECT_EQ(MappedPixels(rgba.get()), MappedPixels(rgbaStandIn.get()));
+    EXPECT_EQ(Pixels(rgba.get()), loaded) << "the picture handed in is left as it was";
 }
 
 TEST(StandardBitmap, TypesWithoutAMappingGiveNothing) {
@@ -153,3 +213,4 @@ TEST(StandardBitmap, TypesWithoutAMappingGiveNothing) {
 }
 
 } // namespace
+} // namespace image_view
