@@ -6,6 +6,7 @@
 #include "tests/road/rights_folder.h"
 #include "tests/road/save_test_dir.h"
 #include "tests/road/saver_child.h"
+#include "tests/road/small_file_system.h"
 
 #include <FreeImagePlus.h>
 #include <gmock/gmock.h>
@@ -22,9 +23,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -445,14 +445,12 @@ TEST_F(ReplaceRulesFileTest, UnwritableFormatLeavesAFileWrittenInPlaceUntouched)
 }
 
 // Where the disk has no room: a small file system mounted in the child's own mount
-// namespace, so nothing of it shows outside the child, made ready by root before the child
-// drops to the user who saves.
+// namespace, made ready by root before the child drops to the user who saves. Room that a
+// refused save does not give back shows as blocks held.
 struct FullDiskCase {
     const char* name;
     const char* type; // of the file system
-    const char* options;
     enum class Old { None, OfTheUser, OfAnotherGroup } old;
-    bool fill;
     const char* outcome; // the save's, what the target holds, the names in the folder
 };
 
@@ -460,26 +458,38 @@ void PrintTo(const FullDiskCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+using Old = FullDiskCase::Old;
 const FullDiskCase kFullDiskCases[] = {
-    {"NewFile", "tmpfs", "size=64k", FullDiskCase::Old::None, true, "refused; none; filler"},
-    {"FileOfTheUser", "tmpfs", "size=64k", FullDiskCase::Old::OfTheUser, true,
-     "refused; old; art filler"},
+    {"NewFile", "tmpfs", Old::None, "refused; none; filler"},
+    {"FileOfTheUser", "tmpfs", Old::OfTheUser, "refused; old; art filler"},
     // The new file cannot take the target's group: written in place.
-    {"FileOfAnotherGroup", "tmpfs", "size=64k", FullDiskCase::Old::OfAnotherGroup, true,
-     "refused; old; art filler"},
-    // ramfs sets no room aside and shows none free.
-    {"FileOfAnotherGroupWhereNoRoomIsShown", "ramfs", "", FullDiskCase::Old::OfAnotherGroup, false,
-     "refused; old; art"},
+    {"FileOfAnotherGroup", "tmpfs", Old::OfAnotherGroup, "refused; old; art filler"},
+    // ext4 keeps what a failed claim got.
+    {"NewFileOnExt4", "ext4", Old::None, "refused; none; filler"},
+    {"FileOfTheUserOnExt4", "ext4", Old::OfTheUser, "refused; old; art filler"},
+    {"FileOfAnotherGroupOnExt4", "ext4", Old::OfAnotherGroup, "refused; old; art filler"},
+    // ramfs sets no room aside and shows none free; it is not filled.
+    {"FileOfAnotherGroupWhereNoRoomIsShown", "ramfs", Old::OfAnotherGroup, "refused; old; art"},
 };
 
-// Fills the file system that holds folder, so that no further block can be had.
+// Fills the file system that holds folder but for 8 KiB: less than either save needs.
 void FillUp(const std::string& folder) {
     const std::string filler = folder + "/filler";
     const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     const std::string page(4096, 'f');
-    while (fd >= 0 && write(fd, page.data(), page.size()) > 0) {
+    off_t size = 0;
+    for (ssize_t written = 0; fd >= 0 && (written = write(fd, page.data(), page.size())) > 0;) {
+        size += written;
     }
+    ftruncate(fd, std::max<off_t>(size - 8192, 0));
+    fsync(fd);
     close(fd);
+}
+
+std::uintmax_t FreeBlocks(const std::string& folder) {
+    struct statvfs fs {};
+    statvfs(folder.c_str(), &fs);
+    return fs.f_bfree;
 }
 
 // The names in folder, sorted, the save's extension taken off.
@@ -500,27 +510,30 @@ std::string NamesIn(const std::string& folder, const std::string& ext) {
 
 std::string SaveOnAFullDisk(const SaverUser& saver, const std::string& root, const SaveKind& kind,
                             const FullDiskCase& c, const std::string& fresh) {
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(c.type, root.c_str(), c.type, 0, c.options) != 0) {
-        return std::string("no mount: ") + strerror(errno);
+    if (const std::string why = MountSmallFileSystem(c.type, root); !why.empty()) {
+        return "no mount: " + why;
     }
     chown(root.c_str(), saver.uid, saver.gid);
     chmod(root.c_str(), 0755);
     const std::string target = root + "/art" + kind.ext;
-    if (c.old != FullDiskCase::Old::None) {
+    if (c.old != Old::None) {
         WriteWholeFile(target, RightsFolder::kOld);
-        const gid_t group = c.old == FullDiskCase::Old::OfTheUser ? saver.gid : 0;
-        chown(target.c_str(), saver.uid, group);
+        chown(target.c_str(), saver.uid, c.old == Old::OfTheUser ? saver.gid : 0);
     }
-    if (c.fill) {
+    if (std::string(c.type) != "ramfs") {
         FillUp(root);
     }
     if (!BecomeSaver(saver)) {
         return "no drop to the user who saves";
     }
-    const std::string outcome = Outcome(kind.save(target.c_str()));
-    return outcome + "; " + HoldsAt(target, fresh) + "; " + NamesIn(root, kind.ext);
+    const std::uintmax_t freeBefore = FreeBlocks(root);
+    const bool saved = kind.save(target.c_str());
+    std::string outcome =
+        Outcome(saved) + "; " + HoldsAt(target, fresh) + "; " + NamesIn(root, kind.ext);
+    if (const std::uintmax_t freeAfter = FreeBlocks(root); freeAfter != freeBefore) {
+        outcome += "; " + std::to_string(freeBefore - freeAfter) + " blocks held";
+    }
+    return outcome;
 }
 
 class FullDiskTest : public SaverTest,
@@ -541,7 +554,7 @@ TEST_P(FullDiskTest, FullDiskKeepsTheOldFileAndLeavesNothingBehind) {
         RunAsSaver(SaverUser{}, [&] { return SaveOnAFullDisk(saverUser, root, kind, c, fresh); });
     ASSERT_TRUE(end.answered) << end.how;
     if (end.answer.rfind("no mount", 0) == 0) {
-        GTEST_SKIP() << "no small " << c.type << " to fill: " << end.answer;
+        GTEST_SKIP() << "no small " << c.type << " to fill (" << end.answer << ")";
     }
     EXPECT_EQ(end.answer, c.outcome);
 }
