@@ -1,12 +1,15 @@
 #include "app/replacing_file.h"
 
+#include "app/file_attributes.h"
+#include "app/room_reservation.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -61,14 +64,12 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// A failure to tell counts as having some, so that nothing is lost on a guess.
-bool HasAttributes(int fd) {
-    const ssize_t length = flistxattr(fd, nullptr, 0);
-    return length > 0 || (length < 0 && errno != ENOTSUP);
-}
-
-// Gives the new file the target's owner, group and permissions, as far as the user may.
-bool TakeOverIdentity(int fd, const struct stat& target, bool targetHasAttributes) {
+// Gives the new file the target's owner, group, permissions and extended attributes, as far
+// as the user may. Attributes that could not be read count as different, so that nothing is
+// lost on a guess; so do those the new file got from elsewhere (a folder's default ACL, a
+// security label of its own).
+bool TakeOverIdentity(int fd, const struct stat& target,
+                      const std::optional<FileAttributes>& attributes) {
     struct stat made {};
     if (fstat(fd, &made) != 0) {
         return false;
@@ -77,11 +78,20 @@ bool TakeOverIdentity(int fd, const struct stat& target, bool targetHasAttribute
         fchown(fd, target.st_uid, target.st_gid) != 0) {
         return false;
     }
+    if (attributes) {
+        CopyUserAttributes(fd, *attributes);
+    }
     // After the owner: a change of owner clears the set-id bits.
-    if (fchmod(fd, target.st_mode & 07777) != 0 || fstat(fd, &made) != 0) {
+    if (fchmod(fd, target.st_mode & 07777) != 0) {
         return false;
     }
-    return RenameKeepsIdentity(target, made, targetHasAttributes);
+    if (attributes) {
+        CopyAccessAcl(fd, *attributes);
+    }
+    if (fstat(fd, &made) != 0) {
+        return false;
+    }
+    return RenameKeepsIdentity(target, made, attributes && ReadAttributes(fd) == attributes);
 }
 
 // The target is still the file that was opened, and nobody put another in its place.
@@ -102,9 +112,9 @@ void SyncFolder(const std::string& folder) {
 }
 
 Attempt FillAndRename(int fd, const std::string& temp, const std::string& where,
-                      const struct stat& target, bool targetHasAttributes, const void* data,
-                      std::size_t size) {
-    if (!TakeOverIdentity(fd, target, targetHasAttributes)) {
+                      const struct stat& target, const std::optional<FileAttributes>& attributes,
+                      const void* data, std::size_t size) {
+    if (!TakeOverIdentity(fd, target, attributes)) {
         close(fd);
         return Attempt::NotTried;
     }
@@ -133,7 +143,7 @@ Attempt ReplaceByRename(int targetFd, const struct stat& target, const void* dat
         return Attempt::NotTried;
     }
     const Attempt result =
-        FillAndRename(fd, temp, where, target, HasAttributes(targetFd), data, size);
+        FillAndRename(fd, temp, where, target, ReadAttributes(targetFd), data, size);
     if (result != Attempt::Saved) {
         unlink(temp.c_str());
     }
@@ -155,6 +165,11 @@ bool ReplaceExisting(const char* path, const void* data, std::size_t size) {
     if (renamed != Attempt::NotTried) {
         close(fd);
         return renamed == Attempt::Saved;
+    }
+    // In place, the old bytes go as the new ones come: room for all of them first.
+    if (!ReserveRoom(fd, size)) {
+        close(fd);
+        return false;
     }
     const bool written = WriteContent(fd, data, size);
     return SyncAndClose(fd) && written;
@@ -202,9 +217,8 @@ bool ReplaceFileContent(const char* path, const void* data, std::size_t size) {
     return errno == ENOENT && CreateNew(path, data, size);
 }
 
-bool RenameKeepsIdentity(const struct stat& target, const struct stat& temp,
-                         bool targetHasAttributes) {
-    return target.st_nlink == 1 && !targetHasAttributes && temp.st_dev == target.st_dev &&
+bool RenameKeepsIdentity(const struct stat& target, const struct stat& temp, bool sameAttributes) {
+    return target.st_nlink == 1 && sameAttributes && temp.st_dev == target.st_dev &&
            temp.st_uid == target.st_uid && temp.st_gid == target.st_gid &&
            (temp.st_mode & 07777) == (target.st_mode & 07777);
 }

@@ -14,12 +14,13 @@
 // - A symbolic link is written through; a dangling one has its target created.
 // - An existing file is replaced by renaming a complete new file over it when that keeps its
 //   identity (see RenameKeepsIdentity), so a failure leaves it whole. Otherwise it is written
-//   in place, where only a failure of that write itself can leave it damaged.
+//   in place, once the file-size limit and the disk have room for the whole new content: a
+//   refusal leaves it as it was, and only a failure of that write itself can damage it.
 // - No temporary file and no half-written new file is left behind on failure.
 bool ReplaceFileContent(const char* path, const void* data, std::size_t size);
 
 // Whether a new file with the attributes temp, made beside target, may be renamed over it
 // without losing more than the old content: other hard links, owner, group, permissions,
-// extended attributes (ACLs among them), or the file system it lives on.
-bool RenameKeepsIdentity(const struct stat& target, const struct stat& temp,
-                         bool targetHasAttributes);
+// extended attributes (sameAttributes: the new file carries exactly the target's, ACLs and
+// security labels among them), or the file system it lives on.
+bool RenameKeepsIdentity(const struct stat& target, const struct stat& temp, bool sameAttributes);

@@ -1,14 +1,43 @@
 // Saving the art as text and as an image, from the buttons through the save dialogs.
+#include "app/file_size_signal.h"
 #include "tests/road/art_checks.h"
 #include "tests/road/road_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using ::testing::ElementsAre;
+
+// A file-size limit for the length of a scope, its signal ignored as the program's start
+// ignores it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        sigaction(SIGXFSZ, nullptr, &m_oldAction);
+        IgnoreFileSizeSignal();
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        sigaction(SIGXFSZ, &m_oldAction, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    struct sigaction m_oldAction {};
+};
 
 const char kNoOutput[] = "No Output Available.  Please Load an Input Image and click Glyphcast "
                          "to generate an output image.";
@@ -124,6 +153,29 @@ TEST_F(SaveTest, RefusedSaveIsReportedAndLeavesTheTargetAsItWas) {
                 ElementsAre(testing::HasSubstr("already exists"), "Unable to save file :" + fifo));
     EXPECT_THAT(dir.Names(), ElementsAre("art.txt"));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// A second hard link keeps the file in place, where the limit leaves no room for the art.
+TEST_F(SaveTest, InPlaceSaveWithoutRoomIsReportedAndLeavesTheFileAsItWas) {
+    LoadAndConvert();
+    for (const char* name : {"art.txt", "art.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.File(name);
+        WriteWholeFile(path, "old art\r\n");
+        ASSERT_EQ(link(path.c_str(), (path + ".twin").c_str()), 0);
+        answer.messages.clear();
+        {
+            const FileSizeLimit limit(512);
+            if (path.ends_with(".txt")) {
+                SaveText(path);
+            } else {
+                SaveImage(path);
+            }
+        }
+        EXPECT_THAT(answer.messages, ElementsAre(testing::HasSubstr("already exists"),
+                                                 "Unable to save file :" + path));
+        EXPECT_EQ(ReadWholeFile(path), "old art\r\n");
+    }
 }
 
 TEST_F(SaveTest, CancelledDialogsWriteNothing) {

@@ -15,8 +15,7 @@ namespace {
 
 [[noreturn]] void RunChild(const SaverUser& saver, std::string (*work)(const void*),
                            const void* arg, int answerFd) {
-    if (saver.dropsPrivileges &&
-        (setgroups(0, nullptr) != 0 || setgid(saver.gid) != 0 || setuid(saver.uid) != 0)) {
+    if (!BecomeSaver(saver)) {
         _exit(120);
     }
     const std::string answer = work(arg);
@@ -80,6 +79,11 @@ std::optional<SaverUser> FindSaverUser() {
         return std::nullopt;
     }
     return SaverUser{nobody->pw_uid, nobody->pw_gid, true};
+}
+
+bool BecomeSaver(const SaverUser& saver) {
+    return !saver.dropsPrivileges ||
+           (setgroups(0, nullptr) == 0 && setgid(saver.gid) == 0 && setuid(saver.uid) == 0);
 }
 
 ChildEnd RunAsSaver(const SaverUser& saver, std::string (*work)(const void*), const void* arg,

@@ -17,6 +17,10 @@ struct SaverUser {
 // The user who saves; nullopt when the suite runs as root and there is no `nobody`.
 std::optional<SaverUser> FindSaverUser();
 
+// Makes the calling process saver when saver drops privileges: no more groups, then its
+// group and user. False when that fails.
+bool BecomeSaver(const SaverUser& saver);
+
 // How a child ended.
 struct ChildEnd {
     bool answered = false; // it wrote its answer and exited
