@@ -40,13 +40,9 @@ void SetupSlider(CScrollBar& bar, int nMax, int nPos) {
 CAsciiArtDlg::CAsciiArtDlg(CWnd* pParent)
     : CDialog(IDD_ASCIIART_DIALOG, pParent), m_bLinkViews(FALSE), m_bTooltips(FALSE),
       m_hIcon(LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME))), m_pGlyphSets(nullptr),
-      m_nMagnification(1), m_bTipVisible(0), m_pLayout(nullptr), m_pProgressDlg(nullptr) {
-    m_nCols = 0;
-    m_nRows = 0;
-    m_pCharGrid = nullptr;
-    m_pColorGrid = nullptr;
-    m_pGlyphSet = nullptr;
-    m_nArtMode = 0;
+      m_pGlyphSet(nullptr), m_pGreyImage(nullptr), m_pColorImage(nullptr), m_nMagnification(1),
+      m_nArtMode(ArtMode::BlackAndWhite), m_nCols(0), m_nRows(0), m_pCharGrid(nullptr),
+      m_pColorGrid(nullptr), m_bTipVisible(0), m_pLayout(nullptr), m_pProgressDlg(nullptr) {
     // The only initialisation of the image library in the program.
     FreeImage_Initialise(FALSE);
 }

@@ -6,6 +6,7 @@
 #include "app/tip_wnd.h"
 #include "app/working_copy_reserve.h"
 #include "engine/conversion_host.h"
+#include "engine/conversion_job.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 
@@ -13,6 +14,7 @@
 
 class CGlyphSet;
 class CProgressDlg;
+struct ConversionGrids;
 
 // Timers of the main dialog: the output pane's preparation after a load, and the hover
 // timer of the tips.
@@ -35,9 +37,17 @@ public:
     CTipWnd m_TipWnd;
     HICON m_hIcon;
     CGlyphSet* m_pGlyphSets; // eight, one per TextSizeTable entry
-    // m_pGlyphSet, m_pGreyImage and m_pColorImage come from CConversionHost.
+    CGlyphSet* m_pGlyphSet;  // the last conversion's
+    // The working copies, while a conversion runs.
+    fipWinImage* m_pGreyImage;
+    fipWinImage* m_pColorImage;
     int m_nMagnification;
-    // m_nArtMode, m_nCols, m_nRows, m_pCharGrid and m_pColorGrid come from CConversionHost.
+    ArtMode m_nArtMode; // the last conversion's
+    // The last conversion's grids, m_nCols x m_nRows cells.
+    int m_nCols;
+    int m_nRows;
+    BYTE* m_pCharGrid;
+    DWORD* m_pColorGrid;
     BYTE m_bTipVisible;
     std::optional<POINT> m_ptTip; // client position of the last tip; none before the first
     LayoutEntry* m_pLayout;       // one entry per LayoutIdTable position
@@ -58,6 +68,13 @@ public:
     // Conversion.
     int RunConversion(CGlyphSet* pGlyphSet);
     void EnableControls(BOOL bEnable);
+    // What the worker is to do, read here on the user-interface thread.
+    ArtMode ReadArtMode();
+    CharSelection ReadCharSelection();
+    double ReadThreshold();
+    ConversionJob ReadConversionJob();
+    // The worker's results become the dialog's once it has ended.
+    void TakeGrids(ConversionGrids grids);
 
     // Hover tips.
     static void TipTimerProc(HWND hWnd, UINT nMsg, UINT_PTR nIDEvent, DWORD dwTime);
@@ -65,11 +82,7 @@ public:
     void ShowTip();
     void HideTip();
 
-    // What the conversion worker reads and writes, each run on the user-interface thread.
-    HTREEITEM GetNextCharItem(HTREEITEM hItem, UINT nCode) override;
-    DWORD_PTR GetCharItemData(HTREEITEM hItem) override;
-    BOOL GetCharItemCheck(HTREEITEM hItem) override;
-    int GetThresholdText(LPSTR lpszBuffer, int nMaxCount) override;
+    // What the conversion worker asks for while it runs, each run on the user-interface thread.
     int ShowWorkerMessage(LPCSTR lpszText) override;
     void SetProgressPos(int nPos) override;
     BOOL IsCancelRequested() override;

@@ -1,33 +1,20 @@
-// What the conversion worker reads from and writes to the dialog. The layer runs each
-// call on the user-interface thread and blocks the worker until it is done.
+// What the conversion worker asks of the dialog while it runs. The layer runs each call on
+// the user-interface thread and blocks the worker until it is done.
 #include "app/ascii_art_dlg.h"
-#include "res/resource.h"
-
-HTREEITEM CAsciiArtDlg::GetNextCharItem(HTREEITEM hItem, UINT nCode) {
-    return m_CharTree.GetNextItem(hItem, nCode);
-}
-
-DWORD_PTR CAsciiArtDlg::GetCharItemData(HTREEITEM hItem) {
-    return m_CharTree.GetItemData(hItem);
-}
-
-BOOL CAsciiArtDlg::GetCharItemCheck(HTREEITEM hItem) {
-    return m_CharTree.GetCheck(hItem);
-}
-
-int CAsciiArtDlg::GetThresholdText(LPSTR lpszBuffer, int nMaxCount) {
-    CWnd* pBox = GetDlgItem(IDC_THRESHOLD_BOX);
-    if (pBox == nullptr) {
-        if (nMaxCount > 0) {
-            lpszBuffer[0] = '\0';
-        }
-        return 0;
-    }
-    return pBox->GetWindowText(lpszBuffer, nMaxCount);
-}
+#include "app/progress_dlg.h"
 
 int CAsciiArtDlg::ShowWorkerMessage(LPCSTR lpszText) {
     return MessageBox(lpszText);
+}
+
+void CAsciiArtDlg::SetProgressPos(int nPos) {
+    if (m_pProgressDlg != nullptr) {
+        m_pProgressDlg->SetBarPos(nPos);
+    }
+}
+
+BOOL CAsciiArtDlg::IsCancelRequested() {
+    return m_pProgressDlg != nullptr && m_pProgressDlg->m_bCancel.load(std::memory_order_relaxed);
 }
 
 void CAsciiArtDlg::ClearOutputImage() {

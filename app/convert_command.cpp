@@ -37,12 +37,6 @@ void WaitForWorker(HANDLE hThread) {
     }
 }
 
-// Any non-zero state counts as set.
-bool IsButtonSet(const CWnd& dlg, int nID) {
-    const CWnd* pButton = dlg.GetDlgItem(nID);
-    return pButton != nullptr && pButton->SendMessage(BM_GETCHECK) != 0;
-}
-
 } // namespace
 
 void CAsciiArtDlg::OnConvert() {
@@ -69,15 +63,7 @@ void CAsciiArtDlg::OnConvert() {
         return;
     }
     m_pGlyphSet = &m_pGlyphSets[m_TextSizeBar.GetScrollPos()];
-
-    m_nArtMode = 0;
-    if (IsButtonSet(*this, IDC_MODE_BLACK_WHITE)) {
-        m_nArtMode = 0;
-    } else if (IsButtonSet(*this, IDC_MODE_SPARSE_COLOR)) {
-        m_nArtMode = 1;
-    } else if (IsButtonSet(*this, IDC_MODE_DENSE_COLOR)) {
-        m_nArtMode = 2;
-    }
+    m_nArtMode = ReadArtMode();
     m_pGreyImage = copies.grey.get();
     m_pColorImage = copies.color.get();
     RunConversion(m_pGlyphSet);
@@ -91,15 +77,19 @@ int CAsciiArtDlg::RunConversion(CGlyphSet* pGlyphSet) {
     EnableControls(FALSE);
 
     m_pProgressDlg = new CProgressDlg(nullptr);
+    // The worker is handed its whole job, read here; while it runs it asks this thread only
+    // for its message, the bar, the cancel flag and the output pane.
+    ConversionRun run;
+    run.job = ReadConversionJob();
+    run.pHost = this;
     CWinThread* pThread = nullptr;
     if (m_pProgressDlg->Create(IDD_PROGRESS, this)) {
         m_pProgressDlg->ShowWindow(SW_SHOW);
         if (CWnd* pBar = m_pProgressDlg->GetDlgItem(IDC_PROGRESS_BAR)) {
             pBar->SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
         }
-        // The worker takes its host; the cast finds that base inside the dialog.
-        pThread = AfxBeginThread(ConvertThreadProc, static_cast<CConversionHost*>(this),
-                                 THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
+        pThread = AfxBeginThread(ConvertThreadProc, &run, THREAD_PRIORITY_NORMAL, 0,
+                                 CREATE_SUSPENDED, nullptr);
     }
     // Without a progress dialog or a thread there is nothing to wait for; the dialog is
     // restored all the same.
@@ -108,6 +98,11 @@ int CAsciiArtDlg::RunConversion(CGlyphSet* pGlyphSet) {
         ResumeThread(pThread->m_hThread);
         WaitForWorker(pThread->m_hThread);
         delete pThread;
+    }
+    // A run cancelled or not leaves grids that replace the last ones; a run that had no
+    // character to place leaves none.
+    if (run.grids) {
+        TakeGrids(std::move(*run.grids));
     }
 
     RefreshPanes();
@@ -129,12 +124,11 @@ void CAsciiArtDlg::EnableControls(BOOL bEnable) {
     }
 }
 
-void CAsciiArtDlg::SetProgressPos(int nPos) {
-    if (m_pProgressDlg != nullptr) {
-        m_pProgressDlg->SetBarPos(nPos);
-    }
-}
-
-BOOL CAsciiArtDlg::IsCancelRequested() {
-    return m_pProgressDlg != nullptr && m_pProgressDlg->m_bCancel.load(std::memory_order_relaxed);
+void CAsciiArtDlg::TakeGrids(ConversionGrids grids) {
+    m_nCols = grids.nCols;
+    m_nRows = grids.nRows;
+    delete[] m_pColorGrid;
+    m_pColorGrid = grids.pColorGrid.release();
+    delete[] m_pCharGrid;
+    m_pCharGrid = grids.pCharGrid.release();
 }

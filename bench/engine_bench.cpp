@@ -1,9 +1,9 @@
 #include "engine/block_statistics.h"
-#include "engine/convert_thread.h"
+#include "engine/glyph_set.h"
 #include "engine/matching_pass.h"
-#include "engine/top_down_rows.h"
 #include "photo_source.h"
 #include "reusing_pane_host.h"
+#include "tests/engine/test_conversion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,39 +38,26 @@ void BM_WholeConversion(benchmark::State& state) {
     }
     CGlyphSet glyphs;
     glyphs.Build(6);
-    ReusingPaneHost host(&glyphs, photo, static_cast<int>(state.range(0)));
+    TestConversion conversion(&glyphs, photo, static_cast<ArtMode>(state.range(0)));
+    ReusingPaneHost host;
     for (auto _ : state) {
         host.positions.clear();
         host.paneCalls.clear();
-        benchmark::DoNotOptimize(ConvertThreadProc(&host));
+        benchmark::DoNotOptimize(conversion.Run(host));
     }
-    state.counters["cells"] = static_cast<double>(host.m_nCols) * host.m_nRows;
+    state.counters["cells"] = static_cast<double>(conversion.Cols()) * conversion.Rows();
 }
 // The matching pass alone, on working copies made once: every cell's colour and best character.
 void BM_MatchingPass(benchmark::State& state) {
     static const fipImage photo = MakePhoto(kSourcePicture, 4000, 4000);
-    fipImage grey = photo;
-    fipImage color = photo;
-    if (!grey.convertToGrayscale() || !color.convertTo32Bits()) {
+    if (!photo.isValid()) {
         state.SkipWithError("no photograph");
         return;
     }
     CGlyphSet glyphs;
     glyphs.Build(6);
-    BYTE selection[256] = {};
-    std::fill(selection + 32, selection + 127, 1);
-    const TopDownRows greyCopy = ReadTopDown(&grey, 8);
-    const TopDownRows colorCopy = ReadTopDown(&color, 32);
-    ConversionJob job;
-    job.pSelection = selection;
-    job.pGlyphSet = &glyphs;
-    job.pGrey = greyCopy.pTop;
-    job.nGreyPitch = greyCopy.nPitch;
-    job.pColor = colorCopy.pTop;
-    job.nColorPitch = colorCopy.nPitch;
-    job.nWidth = greyCopy.nWidth;
-    job.nHeight = greyCopy.nHeight;
-    SetCellGeometry(job);
+    TestConversion conversion(&glyphs, photo, ArtMode::BlackAndWhite);
+    const ConversionJob& job = conversion.Job();
     const size_t cells = static_cast<size_t>(job.nCols) * job.nRows;
     std::vector<int> matches(cells);
     std::vector<DWORD> colors(cells);

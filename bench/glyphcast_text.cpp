@@ -8,6 +8,7 @@
 #include "platform/fip_win_image.h"
 #include "text_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,16 +36,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kernels: %s\n", match_kernels::BestKernels().name);
     CGlyphSet glyphs;
     glyphs.Build(height);
-    TextHost host(threshold);
-    host.m_pGlyphSet = &glyphs;
-    host.m_pGreyImage = &grey;
-    host.m_pColorImage = &color;
-    ConvertThreadProc(&host);
+    TextHost host;
+    ConversionRun run;
+    run.job = MakeConversionJob(&grey, &color, &glyphs);
+    run.pHost = &host;
+    // Every printable character, as the dialog starts out.
+    std::fill(run.job.selection.begin() + 32, run.job.selection.begin() + 127, 1);
+    run.job.threshold = threshold;
+    ConvertThreadProc(&run);
 
-    std::fprintf(stderr, "%dx%d\n", host.m_nCols, host.m_nRows);
-    for (int r = 0; r < host.m_nRows; ++r) {
-        std::fwrite(host.m_pCharGrid + static_cast<size_t>(r) * host.m_nCols, 1, host.m_nCols,
-                    stdout);
+    const int cols = run.grids ? run.grids->nCols : 0;
+    const int rows = run.grids ? run.grids->nRows : 0;
+    std::fprintf(stderr, "%dx%d\n", cols, rows);
+    for (int r = 0; r < rows; ++r) {
+        std::fwrite(run.grids->pCharGrid.get() + static_cast<size_t>(r) * cols, 1, cols, stdout);
         std::fputc('\n', stdout);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

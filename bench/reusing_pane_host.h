@@ -8,8 +8,6 @@
 
 class ReusingPaneHost : public FakeHost {
 public:
-    using FakeHost::FakeHost;
-
     void ClearOutputImage() override {}
     void CreateBlankOutputImage(int nWidth, int nHeight) override {
         if (!output || static_cast<int>(output->getWidth()) != nWidth ||

@@ -1,18 +1,29 @@
-// Everything one conversion works on, as plain data: the matching and drawing passes read
-// only this, so they run without a window.
+// Everything one conversion works on, as plain data: made whole before the worker starts and
+// only read while it runs, so the matching and drawing passes need no window and any number
+// of threads may read one job at once.
 #pragma once
 
 #include "platform/win_types.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 
 class CGlyphSet;
+class fipImage;
+
+// How the art is drawn. Held as a signed 32-bit value: a value other than these three
+// draws nothing.
+enum class ArtMode : std::int32_t { BlackAndWhite = 0, SparseColor = 1, DenseColor = 2 };
+
+// One entry per character code: nonzero where the code may be placed.
+using CharSelection = std::array<BYTE, 256>;
 
 struct ConversionJob {
-    const BYTE* pSelection = nullptr; // 256 entries, nonzero for a selected code
-    double threshold = 0.0;
+    CharSelection selection{};
+    double threshold = 0.0; // a cell takes a character only for a score above it
     const CGlyphSet* pGlyphSet = nullptr;
-    int nArtMode = 0;
+    ArtMode artMode = ArtMode::BlackAndWhite;
 
     // The working copies' rows from the top down, read in place (pitches are negative):
     // 8-bit grey and 32-bit colour, W x H pixels.
@@ -30,9 +41,13 @@ struct ConversionJob {
     int nRows = 0;
 };
 
+// The job for the two working copies of one picture, an 8-bit grey one and a 32-bit colour
+// one, cut into the cells of pGlyphSet; the copies must outlive the job. Copies that are
+// missing, of another depth or of different sizes, or a glyph set without a measurable
+// space, give no cells. Nothing is selected yet: the selection, threshold and mode are the
+// caller's to set.
+ConversionJob MakeConversionJob(const fipImage* pGrey, const fipImage* pColor,
+                                const CGlyphSet* pGlyphSet);
+
 // Moves the progress bar to fraction (0 to 1); returns nonzero once Cancel was pressed.
 using ProgressReporter = std::function<BOOL(float)>;
-
-// Cell size from the glyph set's space, and the number of whole cells across and down.
-// A glyph set without a measurable space gives no cells.
-void SetCellGeometry(ConversionJob& job);

@@ -1,12 +1,8 @@
 #include "engine/convert_thread.h"
 #include "engine/drawing_pass.h"
 #include "engine/matching_pass.h"
-#include "engine/top_down_rows.h"
 
-#include "platform/fip_win_image.h"
-#include "platform/window/window_styles.h"
-
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -16,26 +12,8 @@ const char kNoCharactersMessage[] =
 
 namespace {
 
-// Fills the 256-entry selection table from the tree; returns how many items are checked.
-int ReadSelection(CConversionHost* pHost, BYTE* pSelection) {
-    int nSelected = 0;
-    for (HTREEITEM hItem = pHost->GetNextCharItem(nullptr, TVGN_ROOT); hItem != nullptr;
-         hItem = pHost->GetNextCharItem(hItem, TVGN_NEXT)) {
-        const BYTE code = static_cast<BYTE>(pHost->GetCharItemData(hItem));
-        const BOOL checked = pHost->GetCharItemCheck(hItem);
-        pSelection[code] = checked ? 1 : 0;
-        if (checked) {
-            ++nSelected;
-        }
-    }
-    return nSelected;
-}
-
-double ReadThreshold(CConversionHost* pHost) {
-    char szText[256] = {};
-    pHost->GetThresholdText(szText, sizeof(szText));
-    szText[sizeof(szText) - 1] = '\0';
-    return std::strtod(szText, nullptr);
+bool HasSelection(const CharSelection& selection) {
+    return std::any_of(selection.begin(), selection.end(), [](BYTE entry) { return entry != 0; });
 }
 
 // The worker's three grids, made before anything is written, so that a lack of memory
@@ -57,13 +35,6 @@ struct Grids {
     std::unique_ptr<BYTE[]> chars;
 };
 
-// Hands a grid to the host, which owns it from then on.
-template <class T> T* Install(T*& pHostGrid, std::unique_ptr<T[]>& grid) {
-    delete[] pHostGrid;
-    pHostGrid = grid.release();
-    return pHostGrid;
-}
-
 } // namespace
 
 int ReportProgress(CConversionHost* pHost, float fraction) {
@@ -72,51 +43,33 @@ int ReportProgress(CConversionHost* pHost, float fraction) {
 }
 
 UINT ConvertThreadProc(LPVOID pParam) {
-    auto* pHost = static_cast<CConversionHost*>(pParam);
-    BYTE selection[256] = {};
-    if (ReadSelection(pHost, selection) <= 0) {
+    auto* pRun = static_cast<ConversionRun*>(pParam);
+    CConversionHost* pHost = pRun->pHost;
+    if (!HasSelection(pRun->job.selection)) {
         pHost->ShowWorkerMessage(kNoCharactersMessage);
         return static_cast<UINT>(-1);
     }
 
-    ConversionJob job;
-    job.pSelection = selection;
-    job.threshold = ReadThreshold(pHost);
-    job.pGlyphSet = pHost->m_pGlyphSet;
-    job.nArtMode = pHost->m_nArtMode;
-    const TopDownRows grey = ReadTopDown(pHost->m_pGreyImage, 8);
-    const TopDownRows color = ReadTopDown(pHost->m_pColorImage, 32);
-    job.nWidth = grey.nWidth;
-    job.nHeight = grey.nHeight;
-    job.pGrey = grey.pTop;
-    job.nGreyPitch = grey.nPitch;
-    job.pColor = color.pTop;
-    job.nColorPitch = color.nPitch;
-    SetCellGeometry(job);
-    // Without both copies, of the same size, no cell can be measured.
-    if (!job.pGrey || !job.pColor || color.nWidth != job.nWidth || color.nHeight != job.nHeight) {
-        job.nCols = job.nRows = 0;
-    }
-
+    // The job as this run has it: without memory for the grids it goes on without cells.
+    ConversionJob job = pRun->job;
     auto grids = std::make_unique<Grids>(static_cast<size_t>(job.nCols) * job.nRows);
     if (!grids->Complete()) {
         job.nCols = job.nRows = 0;
         grids = std::make_unique<Grids>(0);
     }
 
-    pHost->m_nCols = job.nCols;
-    pHost->m_nRows = job.nRows;
-    DWORD* pColorGrid = Install(pHost->m_pColorGrid, grids->colors);
     const ProgressReporter report = [pHost](float fraction) {
         return ReportProgress(pHost, fraction);
     };
-    RunMatchingPass(job, grids->match.get(), pColorGrid, report);
+    RunMatchingPass(job, grids->match.get(), grids->colors.get(), report);
 
-    BYTE* pCharGrid = Install(pHost->m_pCharGrid, grids->chars);
     pHost->ClearOutputImage();
     pHost->CreateBlankOutputImage(job.nWidth, job.nHeight);
     pHost->InvalidateOutputPane();
     fipWinImage* pOutput = pHost->GetOutputImage();
-    RunDrawingPass(job, grids->match.get(), pCharGrid, pColorGrid, pOutput, report);
+    RunDrawingPass(job, grids->match.get(), grids->chars.get(), grids->colors.get(), pOutput,
+                   report);
+    pRun->grids =
+        ConversionGrids{job.nCols, job.nRows, std::move(grids->chars), std::move(grids->colors)};
     return 0;
 }

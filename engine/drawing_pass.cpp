@@ -59,16 +59,16 @@ void DrawCharacter(HDC hDC, const CGlyphSet& glyphSet, const BYTE* pChar, RECT r
 void DrawCell(HDC hDC, const ConversionJob& job, const BYTE* pChar, COLORREF color, int x, int y) {
     const CGlyphSet& glyphSet = *job.pGlyphSet;
     const RECT rect = {x, y, x + job.nCellWidth, y + job.nCellHeight};
-    switch (job.nArtMode) {
-    case 0:
+    switch (job.artMode) {
+    case ArtMode::BlackAndWhite:
         BitBlt(hDC, x, y, job.nCellWidth, job.nCellHeight, glyphSet.m_hGlyphDC[*pChar], 0, 0,
                SRCCOPY);
         break;
-    case 1:
+    case ArtMode::SparseColor:
         SetTextColor(hDC, color);
         DrawCharacter(hDC, glyphSet, pChar, rect);
         break;
-    case 2: {
+    case ArtMode::DenseColor: {
         HBRUSH hBrush = CreateSolidBrush(color);
         FillRect(hDC, &rect, hBrush);
         DeleteObject(hBrush);

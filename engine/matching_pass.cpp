@@ -1,17 +1,8 @@
 #include "engine/matching_pass.h"
 #include "engine/block_statistics.h"
 #include "engine/cell_matcher.h"
-#include "engine/glyph_set.h"
 
 #include <algorithm>
-
-void SetCellGeometry(ConversionJob& job) {
-    job.nCellWidth = job.pGlyphSet != nullptr ? job.pGlyphSet->m_nGlyphWidth[' '] : 0;
-    job.nCellHeight = job.pGlyphSet != nullptr ? job.pGlyphSet->m_nGlyphHeight[' '] : 0;
-    const bool hasCells = job.nCellWidth > 0 && job.nCellHeight > 0;
-    job.nCols = hasCells ? job.nWidth / job.nCellWidth : 0;
-    job.nRows = hasCells ? job.nHeight / job.nCellHeight : 0;
-}
 
 namespace {
 
@@ -33,7 +24,7 @@ void RunMatchingPass(const ConversionJob& job, int* pMatchGrid, DWORD* pColorGri
     if (job.nCols == 0 || job.nRows == 0) {
         return;
     }
-    CCellMatcher matcher(job.pSelection, *job.pGlyphSet);
+    CCellMatcher matcher(job.selection.data(), *job.pGlyphSet);
     const int cw = job.nCellWidth;
     const int ch = job.nCellHeight;
     for (int r = 0; r < job.nRows; ++r) {

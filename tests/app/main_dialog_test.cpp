@@ -30,7 +30,7 @@ TEST_F(MainDialogTest, FirstShowsWithItsStartingState) {
     EXPECT_TRUE(dlg.m_bLinkViews);
     EXPECT_TRUE(dlg.m_bTooltips);
     EXPECT_EQ(Text(IDC_IMAGE_STATS), "CLICK ABOVE TO LOAD AN IMAGE");
-    EXPECT_EQ(dlg.m_nArtMode, 0);
+    EXPECT_EQ(dlg.m_nArtMode, ArtMode::BlackAndWhite);
     EXPECT_EQ(dlg.m_pCharGrid, nullptr);
     EXPECT_EQ(dlg.m_bTipVisible, 0);
     ASSERT_NE(dlg.m_pLayout, nullptr);

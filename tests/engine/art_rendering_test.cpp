@@ -1,5 +1,6 @@
-#include "engine/convert_thread.h"
+#include "engine/glyph_set.h"
 #include "fake_host.h"
+#include "test_conversion.h"
 #include "test_data.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,10 @@ class ArtRenderingTest : public ::testing::Test {
 protected:
     void SetUp() override { glyphs.Build(10); }
 
-    std::unique_ptr<FakeHost> Convert(int mode) {
-        auto host = std::make_unique<FakeHost>(&glyphs, MakePicture(96, 60, Waves), mode);
-        host->threshold = "0.100";
-        EXPECT_EQ(ConvertThreadProc(host.get()), 0u);
-        return host;
+    void Convert(ArtMode mode) {
+        conversion = std::make_unique<TestConversion>(&glyphs, MakePicture(96, 60, Waves), mode);
+        conversion->Job().threshold = 0.1;
+        EXPECT_EQ(conversion->Run(host), 0u);
     }
 
     int InkCount(BYTE code) const {
@@ -39,12 +39,13 @@ protected:
     }
 
     // Calls check(k, code, colour, pixel) for every pixel of every cell.
-    template <class Check> void ForEachCellPixel(const FakeHost& host, Check check) const {
+    template <class Check> void ForEachCellPixel(Check check) const {
         const int cw = glyphs.m_nGlyphWidth[' '];
         const int ch = glyphs.m_nGlyphHeight[' '];
-        for (int k = 0; k < host.m_nCols * host.m_nRows; ++k) {
-            const int x = k % host.m_nCols * cw;
-            const int y = k / host.m_nCols * ch;
+        const int cols = conversion->Cols();
+        for (int k = 0; k < cols * conversion->Rows(); ++k) {
+            const int x = k % cols * cw;
+            const int y = k / cols * ch;
             for (int j = 0; j < ch; ++j) {
                 for (int i = 0; i < cw; ++i) {
                     check(k, i, j, host.OutputPixel(x + i, y + j));
@@ -54,16 +55,18 @@ protected:
     }
 
     CGlyphSet glyphs;
+    std::unique_ptr<TestConversion> conversion;
+    FakeHost host;
 };
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 TEST_F(ArtRenderingTest, BlackAndWhiteCopiesEachGlyphIntoItsCell) {
-    auto host = Convert(0);
-    const std::string chars = host->CharGrid();
+    Convert(ArtMode::BlackAndWhite);
+    const std::string chars = conversion->CharGrid();
     ASSERT_GT(std::set<char>(chars.begin(), chars.end()).size(), 3u);
     const int cw = glyphs.m_nGlyphWidth[' '];
-    ForEachCellPixel(*host, [&](int k, int i, int j, COLORREF pixel) {
+    ForEachCellPixel([&](int k, int i, int j, COLORREF pixel) {
         const BYTE code = static_cast<BYTE>(chars[k]);
         const bool ink = glyphs.m_pGlyphBits[code][j * cw + i] == 0;
         ASSERT_EQ(pixel, ink ? RGB(0, 0, 0) : kWhite) << "cell " << k << " '" << code << "'";
@@ -71,11 +74,11 @@ TEST_F(ArtRenderingTest, BlackAndWhiteCopiesEachGlyphIntoItsCell) {
 }
 
 TEST_F(ArtRenderingTest, SparseColourDrawsTheCharacterInTheCellColourOnWhite) {
-    auto host = Convert(1);
-    const std::string chars = host->CharGrid();
-    const std::vector<DWORD> colors = host->ColorGrid();
+    Convert(ArtMode::SparseColor);
+    const std::string chars = conversion->CharGrid();
+    const std::vector<DWORD> colors = conversion->ColorGrid();
     std::vector<int> inked(chars.size(), 0);
-    ForEachCellPixel(*host, [&](int k, int, int, COLORREF pixel) {
+    ForEachCellPixel([&](int k, int, int, COLORREF pixel) {
         ASSERT_TRUE(pixel == kWhite || pixel == colors[k]) << k;
         inked[k] += pixel != kWhite;
     });
@@ -85,11 +88,11 @@ TEST_F(ArtRenderingTest, SparseColourDrawsTheCharacterInTheCellColourOnWhite) {
 }
 
 TEST_F(ArtRenderingTest, DenseColourDrawsAWhiteCharacterOnTheCellColour) {
-    auto host = Convert(2);
-    const std::string chars = host->CharGrid();
-    const std::vector<DWORD> colors = host->ColorGrid();
+    Convert(ArtMode::DenseColor);
+    const std::string chars = conversion->CharGrid();
+    const std::vector<DWORD> colors = conversion->ColorGrid();
     std::vector<int> white(chars.size(), 0);
-    ForEachCellPixel(*host, [&](int k, int, int, COLORREF pixel) {
+    ForEachCellPixel([&](int k, int, int, COLORREF pixel) {
         ASSERT_TRUE(pixel == kWhite || pixel == colors[k]) << k;
         white[k] += pixel == kWhite && colors[k] != kWhite;
     });
@@ -121,17 +124,21 @@ TEST(EndToEnd, PhotographGivesPlausibleArt) {
     });
     CGlyphSet glyphs;
     glyphs.Build(9);
-    FakeHost host(&glyphs, framed, 0);
-    ASSERT_EQ(ConvertThreadProc(&host), 0u);
+    TestConversion conversion(&glyphs, framed, ArtMode::BlackAndWhite);
+    FakeHost host;
+    ASSERT_EQ(conversion.Run(host), 0u);
 
     const int cw = glyphs.m_nGlyphWidth[' '];
     const int ch = glyphs.m_nGlyphHeight[' '];
-    ASSERT_EQ(host.m_nCols, width / cw);
-    ASSERT_EQ(host.m_nRows, height / ch);
+    const int cols = conversion.Cols();
+    ASSERT_EQ(cols, width / cw);
+    ASSERT_EQ(conversion.Rows(), height / ch);
+    const std::string chars = conversion.CharGrid();
+    const std::vector<DWORD> colors = conversion.ColorGrid();
     int whiteCells = 0, blackCells = 0, darkCells = 0, darkWithCharacter = 0;
-    for (int r = 0; r < host.m_nRows; ++r) {
-        for (int c = 0; c < host.m_nCols; ++c) {
-            const int k = r * host.m_nCols + c;
+    for (int r = 0; r < conversion.Rows(); ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int k = r * cols + c;
             unsigned long sums[3] = {}, greySum = 0;
             bool allWhite = true;
             for (int y = r * ch; y < (r + 1) * ch; ++y) {
@@ -140,27 +147,26 @@ TEST(EndToEnd, PhotographGivesPlausibleArt) {
                     for (int i = 0; i < 3; ++i) {
                         sums[i] += pixel[i];
                     }
-                    const BYTE grey = host.m_pGreyImage->getScanLine(height - 1 - y)[x];
+                    const BYTE grey = conversion.grey.getScanLine(height - 1 - y)[x];
                     greySum += grey;
                     allWhite = allWhite && grey == 255;
                 }
             }
             const unsigned long n = static_cast<unsigned long>(cw) * ch;
-            ASSERT_EQ(host.m_pColorGrid[k],
-                      RGB(static_cast<BYTE>(sums[2] / n), static_cast<BYTE>(sums[1] / n),
-                          static_cast<BYTE>(sums[0] / n)))
+            ASSERT_EQ(colors[k], RGB(static_cast<BYTE>(sums[2] / n), static_cast<BYTE>(sums[1] / n),
+                                     static_cast<BYTE>(sums[0] / n)))
                 << "cell " << c << "," << r;
             if (allWhite) {
                 ++whiteCells;
-                EXPECT_EQ(host.m_pCharGrid[k], ' ') << "white cell " << c << "," << r;
+                EXPECT_EQ(chars[k], ' ') << "white cell " << c << "," << r;
             }
             if (greySum == 0) {
                 // Every candidate ties at 1.0 on black, and the lowest code wins.
                 ++blackCells;
-                EXPECT_EQ(host.m_pCharGrid[k], '0') << "black cell " << c << "," << r;
+                EXPECT_EQ(chars[k], '0') << "black cell " << c << "," << r;
             } else if (greySum / n < 60) {
                 ++darkCells;
-                darkWithCharacter += host.m_pCharGrid[k] != ' ';
+                darkWithCharacter += chars[k] != ' ';
             }
         }
     }
@@ -169,7 +175,6 @@ TEST(EndToEnd, PhotographGivesPlausibleArt) {
     ASSERT_GT(darkCells, 20);
     // Dark fur is textured: a cell takes a character where its texture follows a glyph's.
     EXPECT_GE(darkWithCharacter * 10, darkCells * 4) << darkWithCharacter << " of " << darkCells;
-    const std::string chars = host.CharGrid();
     EXPECT_GE(std::set<char>(chars.begin(), chars.end()).size(), 20u);
 }
 

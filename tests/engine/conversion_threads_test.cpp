@@ -1,7 +1,8 @@
 // The conversion on a worker thread while this thread plays the user-interface thread:
 // it paints the output image as a pane would and presses Cancel while the art is drawn.
-#include "engine/convert_thread.h"
+#include "engine/glyph_set.h"
 #include "fake_host.h"
+#include "test_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@ COLORREF Rings(int x, int y) {
 // Cancel, so the press lands during the drawing however fast the drawing is.
 class ThreadedHost : public FakeHost {
 public:
-    using FakeHost::FakeHost;
     void SetProgressPos(int nPos) override {
         FakeHost::SetProgressPos(nPos);
         lastPosition.store(nPos);
@@ -49,14 +49,16 @@ unsigned Paint(ThreadedHost& host) {
 TEST(ConversionThreads, PaneIsPaintedAndCancelIsPressedWhileTheWorkerRuns) {
     CGlyphSet glyphs;
     glyphs.Build(7);
-    for (int mode : {0, 2}) {
-        SCOPED_TRACE(mode);
-        FakeHost reference(&glyphs, MakePicture(400, 300, Rings), mode);
-        ASSERT_EQ(ConvertThreadProc(&reference), 0u);
+    for (ArtMode mode : {ArtMode::BlackAndWhite, ArtMode::DenseColor}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TestConversion reference(&glyphs, MakePicture(400, 300, Rings), mode);
+        FakeHost referenceHost;
+        ASSERT_EQ(reference.Run(referenceHost), 0u);
 
-        ThreadedHost host(&glyphs, MakePicture(400, 300, Rings), mode);
+        TestConversion conversion(&glyphs, MakePicture(400, 300, Rings), mode);
+        ThreadedHost host;
         std::atomic<UINT> exitCode{259};
-        std::thread worker([&] { exitCode = ConvertThreadProc(&host); });
+        std::thread worker([&] { exitCode = conversion.Run(host); });
         unsigned painted = 0;
         while (exitCode == 259) {
             painted += Paint(host);
@@ -69,9 +71,9 @@ TEST(ConversionThreads, PaneIsPaintedAndCancelIsPressedWhileTheWorkerRuns) {
         EXPECT_EQ(exitCode, 0u);
         (void)painted;
         // Cancelled while drawing: complete grids, white art.
-        EXPECT_EQ(host.CharGrid(), reference.CharGrid());
-        EXPECT_EQ(host.ColorGrid(), reference.ColorGrid());
-        EXPECT_EQ(host.positions, reference.positions);
+        EXPECT_EQ(conversion.CharGrid(), reference.CharGrid());
+        EXPECT_EQ(conversion.ColorGrid(), reference.ColorGrid());
+        EXPECT_EQ(host.positions, referenceHost.positions);
         EXPECT_EQ(host.output->pixelGeneration(), 1u);
         for (unsigned y = 0; y < 300; y += 7) {
             for (unsigned x = 0; x < 400; x += 3) {

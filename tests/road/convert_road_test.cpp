@@ -3,9 +3,11 @@
 #include "app/text_size_table.h"
 #include "engine/convert_thread.h"
 #include "platform/window/message_loop.h"
+#include "tests/app/pane_helpers.h"
 #include "tests/road/art_checks.h"
 #include "tests/road/road_fixture.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -59,10 +61,7 @@ protected:
                 dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_BAR)->IsWindowEnabled() &&
                 dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_CANCEL)->IsWindowEnabled() &&
                 dlg.m_pProgressDlg->GetDlgItem(IDC_PROGRESS_LABEL)->IsWindowEnabled();
-            during.mainControlsEnabled = 0;
-            for (int id : LayoutIdTable) {
-                during.mainControlsEnabled += Enabled(id) ? 1 : 0;
-            }
+            during.mainControlsEnabled = EnabledMainControls();
         });
         Click(IDC_CONVERT);
     }
@@ -83,6 +82,24 @@ protected:
     int CellWidth() const { return dlg.m_pGlyphSet->m_nGlyphWidth[' ']; }
     int CellHeight() const { return dlg.m_pGlyphSet->m_nGlyphHeight[' ']; }
     std::string Grid() const { return GridText(dlg.m_pCharGrid, dlg.m_nCols, dlg.m_nRows); }
+    std::vector<DWORD> ColorGrid() const {
+        return std::vector<DWORD>(dlg.m_pColorGrid, dlg.m_pColorGrid + dlg.m_nCols * dlg.m_nRows);
+    }
+    int EnabledMainControls() const {
+        int enabled = 0;
+        for (int id : LayoutIdTable) {
+            enabled += Enabled(id) ? 1 : 0;
+        }
+        return enabled;
+    }
+    // Leaves exactly the characters of codes checked in the tree.
+    void CheckOnly(const std::string& codes) {
+        for (HTREEITEM item = dlg.m_CharTree.GetNextItem(nullptr, TVGN_ROOT); item != nullptr;
+             item = dlg.m_CharTree.GetNextItem(item, TVGN_NEXT)) {
+            const auto code = static_cast<char>(dlg.m_CharTree.GetItemData(item));
+            dlg.m_CharTree.SetCheck(item, codes.find(code) != std::string::npos);
+        }
+    }
 
     void ExpectDialogRestored() {
         EXPECT_EQ(dlg.m_pProgressDlg, nullptr);
@@ -97,11 +114,12 @@ protected:
 TEST_F(ConvertTest, EachModeRunsBehindTheProgressDialogAndFillsGridsAndArt) {
     struct Case {
         int button;
-        int mode;
+        ArtMode mode;
     };
-    for (const Case& c : {Case{IDC_MODE_BLACK_WHITE, 0}, Case{IDC_MODE_SPARSE_COLOR, 1},
-                          Case{IDC_MODE_DENSE_COLOR, 2}}) {
-        SCOPED_TRACE(c.mode);
+    for (const Case& c : {Case{IDC_MODE_BLACK_WHITE, ArtMode::BlackAndWhite},
+                          Case{IDC_MODE_SPARSE_COLOR, ArtMode::SparseColor},
+                          Case{IDC_MODE_DENSE_COLOR, ArtMode::DenseColor}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
         SelectMode(c.button);
         during = {};
         Convert();
@@ -147,9 +165,30 @@ TEST_F(ConvertTest, EachModeRunsBehindTheProgressDialogAndFillsGridsAndArt) {
 
 TEST_F(ConvertTest, NoModeButtonSetMeansBlackAndWhite) {
     SelectMode(0);
-    dlg.m_nArtMode = 2;
+    dlg.m_nArtMode = ArtMode::DenseColor;
     Convert();
-    EXPECT_EQ(dlg.m_nArtMode, 0);
+    EXPECT_EQ(dlg.m_nArtMode, ArtMode::BlackAndWhite);
+}
+
+TEST_F(ConvertTest, OnlyTheCheckedCharactersArePlaced) {
+    CheckOnly("01");
+    Convert();
+    const std::string grid = Grid();
+    EXPECT_NE(grid.find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(grid.find_first_not_of(" 01"), std::string::npos);
+}
+
+// The threshold is what box 1027 shows; text there that is not a number reads as 0.
+TEST_F(ConvertTest, ThresholdBoxTextThatIsNoNumberConvertsAsZero) {
+    Item(IDC_THRESHOLD_BOX)->SetWindowText("0.000");
+    Convert();
+    const std::string atZero = Grid();
+    Item(IDC_THRESHOLD_BOX)->SetWindowText("0.300");
+    Convert();
+    ASSERT_TRUE(Grid() != atZero) << "0.300 gives the same art as 0.000";
+    Item(IDC_THRESHOLD_BOX)->SetWindowText("none");
+    Convert();
+    EXPECT_EQ(Grid(), atZero);
 }
 
 TEST_F(ConvertTest, TextSizeSliderChoosesTheGlyphSet) {
@@ -182,12 +221,12 @@ TEST_F(ConvertTest, CancelDuringMatchingLeavesBlankGridAndWhiteArt) {
 TEST_F(ConvertTest, CancelDuringDrawingKeepsCompleteGridsAndWhiteArt) {
     Convert();
     const std::string complete = Grid();
-    const std::vector<DWORD> colors(dlg.m_pColorGrid, dlg.m_pColorGrid + dlg.m_nCols * dlg.m_nRows);
+    const std::vector<DWORD> colors = ColorGrid();
 
     ConvertCancellingAt([](int pos) { return pos > 50; });
     ExpectDialogRestored();
     EXPECT_EQ(Grid(), complete);
-    EXPECT_EQ(std::vector<DWORD>(dlg.m_pColorGrid, dlg.m_pColorGrid + colors.size()), colors);
+    EXPECT_EQ(ColorGrid(), colors);
     EXPECT_TRUE(IsWhite(*Output()));
 }
 
@@ -208,24 +247,74 @@ TEST_F(ConvertTest, StandardCancelCommandReachesTheCancelFlag) {
 
 TEST_F(ConvertTest, NoCharacterSelectedShowsTheMessageAndChangesNothing) {
     Convert();
+    const int cols = dlg.m_nCols;
+    const int rows = dlg.m_nRows;
     const BYTE* grid = dlg.m_pCharGrid;
+    const DWORD* colorGrid = dlg.m_pColorGrid;
     const std::string text = Grid();
+    const std::vector<DWORD> colors = ColorGrid();
     fipWinImage* art = Output();
     const std::vector<BYTE> pixels = PixelBytes(*art);
+    // Zoomed in, so that fitting the panes again shows.
+    image_view::ImageViewWidget* inputView = ViewOf(dlg.m_InputPane);
+    image_view::ImageViewWidget* outputView = ViewOf(dlg.m_OutputPane);
+    const image_view::ViewState inputFitted = inputView->viewState();
+    const image_view::ViewState outputFitted = outputView->viewState();
+    ZoomIn(inputView);
+    ZoomIn(outputView);
+    ASSERT_NE(inputView->viewState(), inputFitted);
+    ASSERT_NE(outputView->viewState(), outputFitted);
 
     Click(IDC_SELECT_NONE);
-    int barWhileShown = -1;
+    struct WhileShown {
+        bool progressShown = false;
+        int barMin = -1, barMax = -1, bar = -1;
+        int mainControlsEnabled = -1;
+        bool ownedByTheDialog = false;
+    } shown;
     answer.onMessageBox = [&] {
-        if (dlg.m_pProgressDlg != nullptr) {
-            barWhileShown = Bar()->value();
+        if (dlg.m_pProgressDlg == nullptr) {
+            return;
         }
+        shown.progressShown = dlg.m_pProgressDlg->IsWindowVisible() != FALSE;
+        shown.barMin = Bar()->minimum();
+        shown.barMax = Bar()->maximum();
+        shown.bar = Bar()->value();
+        shown.mainControlsEnabled = EnabledMainControls();
+        const QWidget* box = QApplication::activeModalWidget();
+        shown.ownedByTheDialog = box != nullptr && box->parentWidget() == dlg.GetWidget()->window();
     };
     Convert();
     EXPECT_THAT(answer.messages, ElementsAre(std::string(kNoCharactersMessage)));
-    EXPECT_EQ(barWhileShown, 0);
+    EXPECT_TRUE(shown.progressShown);
+    EXPECT_EQ(shown.barMin, 0);
+    EXPECT_EQ(shown.barMax, 100);
+    EXPECT_EQ(shown.bar, 0);
+    EXPECT_EQ(shown.mainControlsEnabled, 0);
+    EXPECT_TRUE(shown.ownedByTheDialog);
     ExpectDialogRestored();
+    EXPECT_EQ(inputView->viewState(), inputFitted);
+    EXPECT_EQ(outputView->viewState(), outputFitted);
+    EXPECT_EQ(dlg.m_nCols, cols);
+    EXPECT_EQ(dlg.m_nRows, rows);
     EXPECT_EQ(dlg.m_pCharGrid, grid);
+    EXPECT_EQ(dlg.m_pColorGrid, colorGrid);
     EXPECT_EQ(Grid(), text);
+    EXPECT_EQ(ColorGrid(), colors);
+    EXPECT_EQ(Output(), art);
+    EXPECT_EQ(PixelBytes(*art), pixels);
+}
+
+TEST_F(ConvertTest, NoCharacterSelectedStillStopsThePendingPlaceholder) {
+    Convert();
+    fipWinImage* art = Output();
+    ASSERT_NE(art, nullptr);
+    const std::vector<BYTE> pixels = PixelBytes(*art);
+    Load(TestPicture("coffee.png"));
+    Click(IDC_SELECT_NONE);
+    Convert();
+    EXPECT_THAT(answer.messages, ElementsAre(std::string(kNoCharactersMessage)));
+    Wait(450);
     EXPECT_EQ(Output(), art);
     EXPECT_EQ(PixelBytes(*art), pixels);
 }

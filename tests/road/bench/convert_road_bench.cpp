@@ -4,11 +4,11 @@
 // matching or at the first row drawn: a cancel must not take longer than finishing.
 #include "app/ascii_art_dlg.h"
 #include "app/progress_dlg.h"
-#include "engine/convert_thread.h"
 #include "engine/glyph_set.h"
 #include "platform/window/app.h"
 #include "res/resource.h"
 #include "tests/engine/fake_host.h"
+#include "tests/engine/test_conversion.h"
 #include "tests/road/bench/first_conversion.h"
 
 #include <QAbstractButton>
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,13 +68,16 @@ void BM_EngineOnly(benchmark::State& state) {
     const int cancelAt = static_cast<int>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        auto host = std::make_unique<FakeHost>(&glyphs, Photo(), static_cast<int>(state.range(0)));
+        auto conversion = std::make_unique<TestConversion>(&glyphs, Photo(),
+                                                           static_cast<ArtMode>(state.range(0)));
+        auto host = std::make_unique<FakeHost>();
         host->cancelFromReport = cancelAt == kTenthOfMatching ? rows / 10
                                  : cancelAt == kFirstDrawnRow ? rows + 1
                                                               : 0;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ConvertThreadProc(host.get()));
+        benchmark::DoNotOptimize(conversion->Run(*host));
         state.PauseTiming();
+        conversion.reset();
         host.reset();
         state.ResumeTiming();
     }
