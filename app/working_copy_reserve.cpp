@@ -8,10 +8,16 @@ constexpr std::size_t kPageBytes = 4096;
 constexpr std::size_t kBytesBetweenLooks = std::size_t{1} << 20;
 
 // Writes one byte of every page, so the system backs the block before it is needed.
-void TouchPages(unsigned char* block, std::size_t size, const std::atomic<bool>& stop) {
+void TouchPages(unsigned char* block, std::size_t size, const std::atomic<bool>& stop,
+                const CWorkingCopyReserve::LookHook& onLook) {
     for (std::size_t offset = 0; offset < size; offset += kPageBytes) {
-        if (offset % kBytesBetweenLooks == 0 && stop.load(std::memory_order_relaxed)) {
-            return;
+        if (offset % kBytesBetweenLooks == 0) {
+            if (onLook) {
+                onLook(offset, stop);
+            }
+            if (stop.load(std::memory_order_relaxed)) {
+                return;
+            }
         }
         static_cast<volatile unsigned char*>(block)[offset] = 0;
     }
@@ -32,8 +38,8 @@ void CWorkingCopyReserve::Prepare(unsigned width, unsigned height) {
     }
     m_toucher = std::thread([this, grey = m_copies.greyBits.get(), greyBytes = m_copies.greyBytes,
                              color = m_copies.colorBits.get(), colorBytes = m_copies.colorBytes] {
-        TouchPages(color, colorBytes, m_stop);
-        TouchPages(grey, greyBytes, m_stop);
+        TouchPages(color, colorBytes, m_stop, m_onLook);
+        TouchPages(grey, greyBytes, m_stop, m_onLook);
     });
 }
 

@@ -7,11 +7,18 @@
 #include "app/working_copies.h"
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <thread>
+#include <utility>
 
 class CWorkingCopyReserve {
 public:
-    CWorkingCopyReserve() = default;
+    // Called by the thread each time it looks at the stop flag, before it reads it, with how
+    // far into the block it has come: lets a test count the looks and hold the thread at one.
+    using LookHook = std::function<void(std::size_t offset, const std::atomic<bool>& stop)>;
+
+    explicit CWorkingCopyReserve(LookHook onLook = nullptr) : m_onLook(std::move(onLook)) {}
     CWorkingCopyReserve(const CWorkingCopyReserve&) = delete;
     CWorkingCopyReserve& operator=(const CWorkingCopyReserve&) = delete;
     ~CWorkingCopyReserve() { Release(); }
@@ -30,6 +37,7 @@ private:
     void Stop();
 
     WorkingCopies m_copies;
+    LookHook m_onLook;
     std::thread m_toucher;
     std::atomic<bool> m_stop{false};
 };

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -248,10 +249,52 @@ TEST_F(MainDialogTest, DraggingTheMinimisedDialogShowsItsIcon) {
     EXPECT_NE(dlg.m_hIcon, nullptr);
 }
 
+// What a part of a picture shows: the largest spread of red, green and blue in one pixel,
+// and whether there are dark and light pixels.
+struct PartLook {
+    int mostColourful = 0;
+    bool dark = false;
+    bool light = false;
+};
+
+PartLook LookAt(const QImage& picture, const QRect& part) {
+    PartLook look;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+            const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
+            look.mostColourful = std::max(look.mostColourful, high - low);
+            look.dark = look.dark || high < 64;
+            look.light = look.light || low > 192;
+        }
+    }
+    return look;
+}
+
+// The picture, kept for a look, of a photograph converted in black and white: the left
+// pane shows the photograph in colour, the right pane its art, black on white.
 TEST_F(MainDialogTest, RendersToAPictureForALook) {
+    ASSERT_NE(dlg.m_InputPane.LoadImageFile(TestDataPath("chelsea.png").c_str()), 0);
+    Click(IDC_CONVERT);
+    ASSERT_NE(dlg.m_pCharGrid, nullptr);
     QApplication::processEvents();
-    const QString path = QDir(GC_TEST_OUTPUT_DIR).filePath("main_dialog.png");
-    EXPECT_TRUE(dlg.GetWidget()->grab().save(path));
+    QWidget* window = dlg.GetWidget();
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(picture.save(QDir(GC_TEST_OUTPUT_DIR).filePath("main_dialog.png")));
+
+    // The middle half of a pane, which the fitted picture covers.
+    const auto middleOf = [this, window](int id) {
+        const QWidget* pane = Item(id)->GetWidget();
+        const QRect rect(pane->mapTo(window, QPoint(0, 0)), pane->size());
+        return rect.adjusted(rect.width() / 4, rect.height() / 4, -rect.width() / 4,
+                             -rect.height() / 4);
+    };
+    const PartLook input = LookAt(picture, middleOf(IDC_INPUT_PANE));
+    EXPECT_GT(input.mostColourful, 60) << "no photograph in the left pane";
+    const PartLook art = LookAt(picture, middleOf(IDC_OUTPUT_PANE));
+    EXPECT_LE(art.mostColourful, 2) << "colour in the black-and-white art";
+    EXPECT_TRUE(art.dark && art.light) << "no art in the right pane";
 }
 
 TEST(MainDialogLifetime, DestroyingFreesGridsLayoutAndGlyphSets) {

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -216,6 +221,122 @@ TEST(WorkingCopyReserve, HandsOutCopiesOfThePreparedSize) {
     reserve.Prepare(4000, 3000);
     reserve.Release();
     EXPECT_FALSE(reserve.Take().IsComplete());
+}
+
+constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+
+// Polls until done() holds, for at most ten seconds.
+bool PollUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Raises its flag when the thread that made it ends.
+struct ThreadEndMark {
+    std::atomic<bool>* ended = nullptr;
+    ~ThreadEndMark() {
+        if (ended != nullptr) {
+            ended->store(true);
+        }
+    }
+};
+
+// Watches the reserve's page toucher through its look hook: where in a block it looks at
+// the stop flag, and when its thread has ended. When asked to, holds it at its first look
+// 2 MB or more into a block until the flag is raised.
+class ToucherWatch {
+public:
+    explicit ToucherWatch(bool hold) : m_hold(hold) {}
+
+    CWorkingCopyReserve::LookHook Hook() {
+        return [this](std::size_t offset, const std::atomic<bool>& stop) { OnLook(offset, stop); };
+    }
+    bool WaitUntilHeld() const {
+        return PollUntil([this] { return m_held.load(); });
+    }
+    bool WaitUntilEnded() const {
+        return PollUntil([this] { return m_ended.load(); });
+    }
+    bool Ended() const { return m_ended; }
+    bool LetGoByTheFlag() const { return m_letGoByTheFlag; }
+    std::vector<std::size_t> Looks() const {
+        const std::lock_guard lock(m_mutex);
+        return m_looks;
+    }
+    // The looks after the one that held the thread.
+    std::vector<std::size_t> LooksAfterTheHold() const {
+        const std::lock_guard lock(m_mutex);
+        return {m_looks.begin() + static_cast<std::ptrdiff_t>(m_heldLooks), m_looks.end()};
+    }
+
+private:
+    void OnLook(std::size_t offset, const std::atomic<bool>& stop) {
+        thread_local ThreadEndMark mark;
+        mark.ended = &m_ended;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_looks.push_back(offset);
+            if (!m_hold || m_held || offset < 2 * kMegabyte) {
+                return;
+            }
+            m_heldLooks = m_looks.size();
+        }
+        m_held = true;
+        m_letGoByTheFlag = PollUntil([&stop] { return stop.load(); });
+    }
+
+    const bool m_hold;
+    std::atomic<bool> m_held{false};
+    std::atomic<bool> m_letGoByTheFlag{false};
+    std::atomic<bool> m_ended{false};
+    mutable std::mutex m_mutex;
+    std::vector<std::size_t> m_looks;
+    std::size_t m_heldLooks = 0;
+};
+
+// Left alone, the thread touches both blocks whole and looks at the stop flag at the start
+// of every megabyte of each: stopping never waits for more than one megabyte.
+TEST(WorkingCopyReserve, TheToucherLooksAtTheStopFlagEveryMegabyte) {
+    ToucherWatch watch(false);
+    CWorkingCopyReserve reserve(watch.Hook());
+    reserve.Prepare(2000, 1500); // 12,000,000 and 3,000,000 bytes: neither whole megabytes
+    ASSERT_TRUE(watch.WaitUntilEnded());
+    const WorkingCopies copies = reserve.Take();
+    ASSERT_TRUE(copies.Fits(2000, 1500));
+    std::vector<std::size_t> expected;
+    for (const std::size_t bytes : {copies.colorBytes, copies.greyBytes}) {
+        for (std::size_t offset = 0; offset < bytes; offset += kMegabyte) {
+            expected.push_back(offset);
+        }
+    }
+    std::vector<std::size_t> looks = watch.Looks();
+    std::sort(looks.begin(), looks.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(looks, expected);
+}
+
+// Take stops the thread where it is, in the middle of a block, and returns only once the
+// thread has ended; after the flag is raised the thread touches nothing more.
+TEST(WorkingCopyReserve, TakeStopsTheToucherMidBlockAndWaitsForItsEnd) {
+    ToucherWatch watch(true);
+    CWorkingCopyReserve reserve(watch.Hook());
+    reserve.Prepare(2000, 1500);
+    ASSERT_TRUE(watch.WaitUntilHeld());
+    const WorkingCopies copies = reserve.Take();
+    EXPECT_TRUE(watch.Ended()) << "Take returned while the thread was still running";
+    EXPECT_TRUE(watch.LetGoByTheFlag());
+    EXPECT_TRUE(copies.Fits(2000, 1500));
+    // A block not begun yet may still be looked at, at its first byte, before any touch.
+    const std::vector<std::size_t> after = watch.LooksAfterTheHold();
+    EXPECT_EQ(
+        std::count_if(after.begin(), after.end(), [](std::size_t offset) { return offset > 0; }), 0)
+        << "the thread went on touching after the flag was raised";
 }
 
 } // namespace

@@ -18,10 +18,11 @@ std::vector<std::tuple<int, int, int>> Ink(const GlyphRaster& glyph) {
     return runs;
 }
 
-// At every text size: one advance for all 256 codes, and no ink of a character that the
-// matching may choose ('0' to 'y') outside the rows of the cell, where it would be lost.
+// At every text size, and at two other heights where the baseline must be moved to keep
+// the ink in: one advance for all 256 codes, and no ink of a character that the matching
+// may choose ('0' to 'y') outside the rows of the cell, where it would be lost.
 TEST(FontRaster, EveryCodeTakesOneCellAndMatchedInkStaysInIt) {
-    for (int height : {6, 7, 8, 9, 10, 12, 15, 22}) {
+    for (int height : {6, 7, 8, 9, 10, 12, 15, 22, 17, 37}) {
         SCOPED_TRACE(height);
         const auto font = FontRaster::Load(height);
         ASSERT_NE(font, nullptr);

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 class ChromeTest : public testing::Test {
@@ -102,25 +104,41 @@ TEST_F(ChromeTest, PointerReachesTheDialogOverItselfGroupBoxesAndLabelsOnly) {
 
 int firings = 0;
 HWND firedFor = nullptr;
+std::chrono::steady_clock::time_point firedAt;
 
 void CALLBACK_OneShot(HWND hWnd, UINT message, UINT_PTR id, DWORD) {
     ++firings;
     firedFor = hWnd;
+    firedAt = std::chrono::steady_clock::now();
     EXPECT_EQ(message, WM_TIMER);
     KillTimer(hWnd, id);
 }
 
+// Timers are ordered by when they are due, so the waits here hold on a busy machine: the
+// restart is due before the first start's firing, and the last timer after any firing
+// that should not come. Only the restart's own firing is timed, from below.
 TEST_F(ChromeTest, SettingARunningTimerAgainRestartsIt) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kPeriod = 400;
+    // Window timers may fire up to 5 % early, and are due on whole milliseconds.
+    constexpr auto kEarliest = std::chrono::milliseconds(kPeriod * 95 / 100 - 1);
     firings = 0;
-    EXPECT_EQ(dialog.SetTimer(1234, 400, CALLBACK_OneShot), 1234u);
-    QTest::qWait(150);
-    dialog.SetTimer(1234, 400, CALLBACK_OneShot);
-    QTest::qWait(330); // past the first start's 400 ms, before the restart's
-    EXPECT_EQ(firings, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(firings, 1, 5000);
+    Clock::time_point restartedAt;
+    QObject scope; // ends the single shots below with the test
+    EXPECT_EQ(dialog.SetTimer(1234, kPeriod, CALLBACK_OneShot), 1234u);
+    QTimer::singleShot(kPeriod / 2, &scope, [this, &restartedAt] {
+        restartedAt = Clock::now();
+        dialog.SetTimer(1234, kPeriod, CALLBACK_OneShot);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([] { return firings > 0; }, 10000));
+    EXPECT_GE(firedAt - restartedAt, kEarliest) << "the restart did not delay the firing";
     EXPECT_EQ(firedFor, dialog.m_hWnd);
     EXPECT_FALSE(dialog.KillTimer(1234)); // the procedure killed it
-    QTest::qWait(500);
+
+    // A second firing would be due one period after the first, before this one.
+    bool laterTimerFired = false;
+    QTimer::singleShot(2 * kPeriod, &scope, [&laterTimerFired] { laterTimerFired = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&laterTimerFired] { return laterTimerFired; }, 10000));
     EXPECT_EQ(firings, 1);
 }
 
