@@ -1,6 +1,7 @@
 // Loading through the helper: every format the pane reads arrives as the in-process
 // reader would give it; damaged files end as no picture, with nothing left running.
 #include <FreeImagePlus.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +75,11 @@ TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
         {"deep.png", [](fipImage& i) { return i.convertToRGB16() != FALSE; }, 0},
         {"grey16.tif", [](fipImage& i) { return i.convertToUINT16() != FALSE; }, 0},
         {"float.tif", [](fipImage& i) { return i.convertToFloat() != FALSE; }, 0},
+        // Formats whose sizes are read from their headers before the library decodes them.
+        {"float.exr", [](fipImage& i) { return i.convertToRGBF() != FALSE; }, EXR_FLOAT},
+        {"photo.j2k", keep, 0},
+        {"photo.jp2", keep, 0},
+        {"bits.wbmp", threshold, 0},
         // Formats read straight through, whose readers must not be taken for cut short.
         {"rle.tga", keep, TARGA_SAVE_RLE},
         {"palette-rle.tga", quantize, TARGA_SAVE_RLE},
@@ -102,7 +108,7 @@ TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
         fipImage expected;
         ASSERT_TRUE(expected.load(path.c_str()));
         fipImage loaded;
-        ASSERT_TRUE(LoadImageFile(path.c_str(), loaded));
+        ASSERT_EQ(LoadImageFile(path.c_str(), loaded), LoadStatus::kLoaded);
         ExpectSamePicture(loaded, expected);
     }
     ExpectNoChildLeft();
@@ -119,7 +125,7 @@ TEST_F(LoadImageFileTest, TextPictureWithoutFinalLineBreakLoads) {
     fipImage expected;
     ASSERT_TRUE(expected.load(path.c_str()));
     fipImage loaded;
-    ASSERT_TRUE(LoadImageFile(path.c_str(), loaded));
+    ASSERT_EQ(LoadImageFile(path.c_str(), loaded), LoadStatus::kLoaded);
     ExpectSamePicture(loaded, expected);
 }
 
@@ -140,7 +146,7 @@ TEST_F(LoadImageFileTest, PortablePicturesCutShortLoadNothing) {
         ASSERT_TRUE(picture->save(path.c_str()));
         fs::resize_file(path, fs::file_size(path) - 100);
         fipImage image;
-        EXPECT_FALSE(LoadImageFile(path.c_str(), image));
+        EXPECT_EQ(LoadImageFile(path.c_str(), image), LoadStatus::kDamaged);
         EXPECT_FALSE(image.isValid());
     }
 }
@@ -339,11 +345,12 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadOrAreRefusedByFormat) {
         ASSERT_TRUE(sample.write ? sample.write(shaped, path)
                                  : shaped.save(path.c_str(), sample.saveFlags));
         fipImage whole;
-        ASSERT_TRUE(LoadImageFile(path.c_str(), whole));
+        ASSERT_EQ(LoadImageFile(path.c_str(), whole), LoadStatus::kLoaded);
 
         fipImage loaded;
-        const bool loads = LoadImageFile(DamagedCopy(path, sample.damage).c_str(), loaded);
-        ASSERT_EQ(loads, sample.outcome != Outcome::kRefused);
+        const LoadStatus status = LoadImageFile(DamagedCopy(path, sample.damage).c_str(), loaded);
+        ASSERT_EQ(status,
+                  sample.outcome == Outcome::kRefused ? LoadStatus::kDamaged : LoadStatus::kLoaded);
         ExpectOutcome(loaded, whole, sample.outcome);
     }
     ExpectNoChildLeft();
@@ -352,18 +359,26 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadOrAreRefusedByFormat) {
 TEST_F(LoadImageFileTest, WhatIsNoPictureFileLoadsNothing) {
     const std::string empty = TempPath("empty.png");
     std::ofstream(empty).close();
-    for (const std::string& path :
-         {TestDataPath("truncated.jpg"), TestDataPath("README.md"), TestDataPath("no-such.png"),
-          TestDataPath(""), empty, std::string("/dev/zero")}) {
+    const std::pair<std::string, LoadStatus> cases[] = {
+        {TestDataPath("truncated.jpg"), LoadStatus::kDamaged},
+        {TestDataPath("README.md"), LoadStatus::kDamaged},
+        {empty, LoadStatus::kDamaged},
+        {TestDataPath("no-such.png"), LoadStatus::kUnreadable},
+        {TestDataPath(""), LoadStatus::kUnreadable},
+        {"/dev/zero", LoadStatus::kUnreadable},
+    };
+    for (const auto& [path, status] : cases) {
         fipImage image(FIT_BITMAP, 3, 3, 24);
-        EXPECT_FALSE(LoadImageFile(path.c_str(), image)) << path;
+        EXPECT_EQ(LoadImageFile(path.c_str(), image), status) << path;
         EXPECT_FALSE(image.isValid()) << path;
     }
     fipImage image;
-    EXPECT_FALSE(LoadImageFile(nullptr, image));
+    EXPECT_EQ(LoadImageFile(nullptr, image), LoadStatus::kUnreadable);
     ExpectNoChildLeft();
 }
 
+// Each damaged picture is refused for what it is, never by the deadline: pictures beyond
+// the limit (in too-large/) by their size alone, before the decoder allocates them.
 TEST_F(LoadImageFileTest, DamagedFilesLoadNothingAndLeaveNothingRunning) {
     const fs::path bad = DamagedPictureDir();
     const std::vector<std::string> names = DamagedPictureNames();
@@ -371,7 +386,12 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadNothingAndLeaveNothingRunning) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         fipImage image(FIT_BITMAP, 3, 3, 24);
-        EXPECT_FALSE(LoadImageFile((bad / name).c_str(), image));
+        const LoadStatus status = LoadImageFile((bad / name).c_str(), image);
+        if (fs::path(name).begin()->string() == "too-large") {
+            EXPECT_EQ(status, LoadStatus::kTooLarge);
+        } else {
+            EXPECT_THAT(status, testing::AnyOf(LoadStatus::kDamaged, LoadStatus::kTooLarge));
+        }
         EXPECT_FALSE(image.isValid());
     }
     ExpectNoChildLeft();

@@ -54,7 +54,7 @@ void LoadThroughHelper(benchmark::State& state, const char* name, unsigned side)
     const std::string path = ScaledPicture(name, side);
     for (auto _ : state) {
         fipImage image;
-        if (!image_decode::LoadImageFile(path.c_str(), image)) {
+        if (image_decode::LoadImageFile(path.c_str(), image) != image_decode::LoadStatus::kLoaded) {
             state.SkipWithError("helper load failed");
             break;
         }
