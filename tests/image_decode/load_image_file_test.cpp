@@ -321,10 +321,13 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadOrAreRefusedByFormat) {
         {"progressive.jpg", keep, JPEG_PROGRESSIVE, kHalf, kLessDetail},
         {"photo.jpg", keep, JPEG_QUALITYGOOD, kHeadersOnly, kRefused},
         {"photo.jpg", keep, JPEG_QUALITYGOOD, kZerosMidway, kBottomWrong},
-        // HDR, OpenEXR and Photoshop may load cut short, their missing rows wrong.
+        // HDR, OpenEXR and Photoshop may load cut short, their missing rows wrong; a
+        // Photoshop file missing more than a few dozen rows is refused, since its reader
+        // asks for each of them past the end.
         {"bright.hdr", floats, 0, kAllButLastByte, kBottomWrong},
         {"bright.exr", floats, EXR_FLOAT, kAllButLastByte, kBottomWrong},
         {"photo.psd", keep, 0, kAllButLastByte, kBottomWrong, WritePhotoshop},
+        {"photo.psd", keep, 0, kHalf, kRefused, WritePhotoshop},
         // The other formats refuse a file cut short, and damage they find.
         {"photo.png", keep, 0, kHalf, kRefused},
         {"photo.png", keep, 0, kZerosMidway, kRefused},
