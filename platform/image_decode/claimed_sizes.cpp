@@ -54,26 +54,6 @@ std::vector<ClaimedSize> WbmpSizes(std::FILE* file) {
     return {{width, height, 1}};
 }
 
-// PICT: after a 512-byte header and the picture's length, the frame (top, left, bottom,
-// right), then the version. The reader allocates each bitmap's own bounds, not the frame.
-std::vector<ClaimedSize> PictSizes(std::FILE* file) {
-    unsigned char frame[12];
-    if (std::fseek(file, 514, SEEK_SET) != 0 || !ReadBytes(file, frame)) {
-        return {};
-    }
-    const bool version1 = frame[8] == 0x11 && frame[9] == 0x01;
-    const bool version2 = frame[8] == 0x00 && frame[9] == 0x11 && frame[10] == 0x02;
-    const auto coordinate = [&](int at) {
-        return static_cast<std::int16_t>(BigEndian16(frame + at));
-    };
-    const int width = coordinate(6) - coordinate(2);
-    const int height = coordinate(4) - coordinate(0);
-    if (!(version1 || version2) || width <= 0 || height <= 0) {
-        return {};
-    }
-    return {{static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), 0}};
-}
-
 } // namespace
 
 std::vector<ClaimedSize> ClaimedSizes(FREE_IMAGE_FORMAT fif, std::FILE* file) {

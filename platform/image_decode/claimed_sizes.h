@@ -37,4 +37,7 @@ std::vector<ClaimedSize> OpenExrSizes(std::FILE* file);
 // JPEG 2000: the first component of the code stream, bare or in JP2 boxes.
 std::vector<ClaimedSize> Jpeg2000Sizes(std::FILE* file);
 
+// PICT: the frame and the first bitmap.
+std::vector<ClaimedSize> PictSizes(std::FILE* file);
+
 } // namespace image_decode

@@ -105,10 +105,33 @@ std::string Dds(unsigned width, unsigned height) {
            std::string(108, '\0');
 }
 
-std::string Pict(int top, int left, int bottom, int right) {
-    return std::string(512, '\0') + Big(0, 2) + Big(static_cast<std::uint16_t>(top), 2) +
-           Big(static_cast<std::uint16_t>(left), 2) + Big(static_cast<std::uint16_t>(bottom), 2) +
-           Big(static_cast<std::uint16_t>(right), 2) + std::string("\x00\x11\x02\xff", 4);
+std::string Rect(int top, int left, int bottom, int right) {
+    return Big(static_cast<std::uint16_t>(top), 2) + Big(static_cast<std::uint16_t>(left), 2) +
+           Big(static_cast<std::uint16_t>(bottom), 2) + Big(static_cast<std::uint16_t>(right), 2);
+}
+
+std::string Opcode(unsigned op) {
+    return Big(op, 2);
+}
+
+// A version 2 PICT of the frame, its header opcode, then opcodes.
+std::string Pict(const std::string& frame, const std::string& opcodes = "") {
+    return std::string(512, '\0') + Big(0, 2) + frame + std::string("\x00\x11\x02\xff", 4) +
+           Opcode(0x0c00) + std::string(24, '\0') + opcodes;
+}
+
+// Opcodes that a walk to the first bitmap steps over: a clip region, a highlight, a long
+// comment of odd length (padded), text, an arc, a reserved kind with a long length.
+std::string PictOpcodes() {
+    return Opcode(0x0001) + Big(10, 2) + Rect(0, 0, 9, 9) + Opcode(0x001e) + Opcode(0x00a1) +
+           Big(7, 2) + Big(3, 2) + "odd" + std::string(1, '\0') + Opcode(0x0028) + Big(0, 4) +
+           "\x02" + "ab" + std::string(1, '\0') + Opcode(0x0060) + Rect(0, 0, 9, 9) + Big(0, 4) +
+           Opcode(0x8100) + Big(3, 4) + "xyz" + std::string(1, '\0');
+}
+
+// A packed bitmap's opcode, row bytes and bounds; direct ones start with an address.
+std::string PictBitmap(unsigned op, const std::string& bounds) {
+    return Opcode(op) + (op == 0x009a ? Big(0xff, 4) : "") + Big(0x8000 | 64, 2) + bounds;
 }
 
 struct SizeCase {
@@ -165,9 +188,22 @@ TEST(ClaimedSizes, EachFormatGivesWhatItsHeadersClaim) {
         {"WBMP with extension headers", FIF_WBMP, std::string("\x00\x80\x01\x01", 4), {}},
         {"PICT: the frame, a canvas",
          FIF_PICT,
-         Pict(-100, -200, 32000, 32000),
+         Pict(Rect(-100, -200, 32000, 32000)),
          {{32200, 32100, 0}}},
-        {"PICT without its version", FIF_PICT, Pict(0, 0, 9, 9).substr(0, 522), {}},
+        {"PICT: the first bitmap after other opcodes",
+         FIF_PICT,
+         Pict(Rect(0, 0, 10, 10), PictOpcodes() + PictBitmap(0x0098, Rect(-5, 0, 32000, 30000)) +
+                                      PictBitmap(0x0090, Rect(0, 0, 1, 1))),
+         {{10, 10, 0}, {30000, 32005, 1}}},
+        {"PICT: a direct bitmap",
+         FIF_PICT,
+         Pict(Rect(0, 0, 10, 10), PictBitmap(0x009a, Rect(0, 0, 20000, 20000))),
+         {{10, 10, 0}, {20000, 20000, 1}}},
+        {"PICT: a pixel pattern stops the walk",
+         FIF_PICT,
+         Pict(Rect(0, 0, 10, 10), Opcode(0x0012) + PictBitmap(0x0098, Rect(0, 0, 9, 9))),
+         {{10, 10, 0}}},
+        {"PICT without its version", FIF_PICT, Pict(Rect(0, 0, 9, 9)).substr(0, 522), {}},
         {"a format read with its header only", FIF_PNG, Gif(1, 1, {{60000, 60000}}), {}},
     };
     for (const SizeCase& c : cases) {

@@ -43,11 +43,95 @@ protected:
 };
 fs::path LoadImageFileTest::s_dir;
 
+void PutBigEndian(std::string& bytes, std::uint64_t value, int size) {
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<char>(value >> shift));
+    }
+}
+
+// A PICT of an 8-bit palette picture of at most 250 bytes a row, written here (the image
+// library reads the format only): a clip region before the bitmap, rows packed as runs of
+// literal bytes.
+bool WritePict(fipImage& picture, const std::string& path) {
+    const unsigned width = picture.getWidth();
+    const unsigned height = picture.getHeight();
+    if (picture.getBitsPerPixel() != 8 || width > 250) {
+        return false;
+    }
+    std::string bytes(512, '\0');
+    const auto put = [&](std::uint64_t value, int size) { PutBigEndian(bytes, value, size); };
+    const auto rect = [&] {
+        put(0, 4);
+        put(height, 2);
+        put(width, 2);
+    };
+    put(0, 2);
+    rect();
+    put(0x001102ff, 4);
+    put(0x0c00, 2);
+    put(0xfffe0000, 4);
+    put(0x00480000, 4);
+    put(0x00480000, 4);
+    rect();
+    put(0, 4);
+    put(0x0001, 2); // the clip region
+    put(10, 2);
+    rect();
+    put(0x0098, 2); // the bitmap: a pixel map, its colour table, where it goes, its rows
+    put(0x8000 | width, 2);
+    rect();
+    for (auto [value, size] : {std::pair{0u, 2},
+                               {0u, 2},
+                               {0u, 4},
+                               {0x00480000u, 4},
+                               {0x00480000u, 4},
+                               {0u, 2},
+                               {8u, 2},
+                               {1u, 2},
+                               {8u, 2},
+                               {0u, 4},
+                               {0u, 4},
+                               {0u, 4},
+                               {0u, 4},
+                               {0u, 2},
+                               {255u, 2}}) {
+        put(value, size);
+    }
+    const RGBQUAD* palette = picture.getPalette();
+    for (unsigned i = 0; i < 256; ++i) {
+        put(i, 2);
+        for (BYTE channel : {palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue}) {
+            put(channel * 257u, 2);
+        }
+    }
+    rect();
+    rect();
+    put(0, 2);
+    for (unsigned y = height; y-- > 0;) {
+        const BYTE* row = picture.getScanLine(y);
+        std::string packed;
+        for (unsigned x = 0; x < width; x += 128) {
+            const unsigned run = std::min(width - x, 128u);
+            packed.push_back(static_cast<char>(run - 1));
+            packed.append(reinterpret_cast<const char*>(row + x), run);
+        }
+        put(packed.size(), 1);
+        bytes += packed;
+    }
+    if (bytes.size() % 2 != 0) {
+        bytes.push_back('\0');
+    }
+    put(0x00ff, 2);
+    std::ofstream out(path, std::ios::binary);
+    return static_cast<bool>(out << bytes);
+}
+
 // Samples of each format and pixel kind, made from a test picture.
 struct FormatSample {
     const char* name;
     std::function<bool(fipImage&)> shape; // turns the photograph into what the format holds
     int saveFlags;
+    std::function<bool(fipImage&, const std::string&)> write = {}; // else the library's
 };
 
 TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
@@ -80,6 +164,7 @@ TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
         {"photo.j2k", keep, 0},
         {"photo.jp2", keep, 0},
         {"bits.wbmp", threshold, 0},
+        {"palette.pict", [&](fipImage& i) { return icon(i) && quantize(i); }, 0, WritePict},
         // Formats read straight through, whose readers must not be taken for cut short.
         {"rle.tga", keep, TARGA_SAVE_RLE},
         {"palette-rle.tga", quantize, TARGA_SAVE_RLE},
@@ -103,7 +188,8 @@ TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
         fipImage shaped(photo);
         ASSERT_TRUE(sample.shape(shaped));
         const std::string path = TempPath(sample.name);
-        ASSERT_TRUE(shaped.save(path.c_str(), sample.saveFlags));
+        ASSERT_TRUE(sample.write ? sample.write(shaped, path)
+                                 : shaped.save(path.c_str(), sample.saveFlags));
 
         fipImage expected;
         ASSERT_TRUE(expected.load(path.c_str()));
@@ -172,12 +258,6 @@ struct DamagedSample {
     Outcome outcome;
     std::function<bool(fipImage&, const std::string&)> write = {}; // else the library's
 };
-
-void PutBigEndian(std::string& bytes, std::uint64_t value, int size) {
-    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<char>(value >> shift));
-    }
-}
 
 // An uncompressed Photoshop file of a 24-bit picture, written here: the image library's
 // own writer leaks.
