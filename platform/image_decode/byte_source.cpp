@@ -24,11 +24,12 @@ PipeByteSource::PipeByteSource(int fd, Clock::time_point deadline)
 
 long PipeByteSource::readSome(void* dst, std::size_t size) {
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
-        if (left.count() <= 0) {
+        // Not a moment before the deadline, so that the caller can tell a time-out by the clock.
+        const auto now = Clock::now();
+        if (now >= m_deadline) {
             return -1;
         }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - now);
         pollfd entry{m_fd, POLLIN, 0};
         const int ready =
             poll(&entry, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));

@@ -3,10 +3,12 @@
 
 #include <FreeImagePlus.h>
 
+#include "platform/image_decode/load_status.h"
+
 namespace image_decode {
 
 // Loads the file at path into image (format from the content, then from the extension).
-// Returns false, leaving image empty, when the file cannot be read.
-bool LoadImageFile(const char* path, fipImage& image);
+// Anything but kLoaded leaves image empty and says why.
+LoadStatus LoadImageFile(const char* path, fipImage& image);
 
 } // namespace image_decode

@@ -62,18 +62,21 @@ std::uint64_t MaxConvertiblePixels() {
     return PixelBoundForMemory(usable);
 }
 
-bool IsPlausibleSize(std::uint64_t width, std::uint64_t height, std::uint64_t bitsPerPixel,
-                     std::uint64_t fileBytes, std::uint64_t maxPixels) {
-    if (width == 0 || height == 0 || width > UINT32_MAX || height > UINT32_MAX) {
-        return false;
+SizeVerdict JudgeSize(std::uint64_t width, std::uint64_t height, std::uint64_t bitsPerPixel,
+                      std::uint64_t fileBytes, std::uint64_t maxPixels) {
+    if (width == 0 || height == 0) {
+        return SizeVerdict::kImplausible;
+    }
+    if (width > UINT32_MAX || height > UINT32_MAX) {
+        return SizeVerdict::kTooLarge;
     }
     const std::uint64_t pixels = width * height;
-    if (pixels > maxPixels) {
-        return false;
+    if (pixels > maxPixels || pixels > UINT64_MAX / 128) {
+        return SizeVerdict::kTooLarge;
     }
-    // pixels <= INT_MAX / 4 and bitsPerPixel is small, so this cannot overflow.
     const std::uint64_t pixelBytes = (pixels * std::min<std::uint64_t>(bitsPerPixel, 128) + 7) / 8;
-    return pixelBytes / kMaxPixelBytesPerFileByte <= fileBytes;
+    return pixelBytes / kMaxPixelBytesPerFileByte <= fileBytes ? SizeVerdict::kFits
+                                                               : SizeVerdict::kImplausible;
 }
 
 std::chrono::milliseconds DecodeTimeLimit(std::uint64_t fileBytes, std::uint64_t pixels) {

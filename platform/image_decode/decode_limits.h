@@ -23,10 +23,16 @@ std::uint64_t MaxConvertiblePixels();
 // The pixel bound for a given amount of usable memory (bytes).
 std::uint64_t PixelBoundForMemory(std::uint64_t usableBytes);
 
+enum class SizeVerdict {
+    kFits,
+    kTooLarge,    // beyond maxPixels, or a side beyond 32 bits
+    kImplausible, // an empty side, or more pixel data than the file could store
+};
+
 // Whether a picture of width x height at bitsPerPixel can be converted under maxPixels and
-// could really be stored in a file of fileBytes.
-bool IsPlausibleSize(std::uint64_t width, std::uint64_t height, std::uint64_t bitsPerPixel,
-                     std::uint64_t fileBytes, std::uint64_t maxPixels);
+// could really be stored in a file of fileBytes (bitsPerPixel 0: only its pixels count).
+SizeVerdict JudgeSize(std::uint64_t width, std::uint64_t height, std::uint64_t bitsPerPixel,
+                      std::uint64_t fileBytes, std::uint64_t maxPixels);
 
 // Wall-clock time allowed to decode a file of fileBytes into a picture of pixels (0 while
 // the size is not known yet): a few seconds, more for large files and large pictures.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/image_decode/load_status.h"
+
 namespace image_decode {
 
 struct DecodeLimits {
@@ -15,11 +17,11 @@ struct DecodeLimits {
     std::chrono::milliseconds timeAdjustment{0};
 };
 
-// Runs helperProgram on path and builds image from its answer. False, image empty, when
-// the file cannot be read, the helper fails, crashes, runs out of time or memory, or
-// answers anything but one well-formed picture within limits.maxPixels.
-bool DecodeInHelper(const std::string& helperProgram, const char* path, const DecodeLimits& limits,
-                    fipImage& image);
+// Runs helperProgram on path and builds image from its answer. Anything but kLoaded leaves
+// image empty: the file cannot be read, the helper refuses it, fails, crashes, runs out of
+// time or memory, or answers anything but one well-formed picture within limits.maxPixels.
+LoadStatus DecodeInHelper(const std::string& helperProgram, const char* path,
+                          const DecodeLimits& limits, fipImage& image);
 
 // Where the helper program is: at a fixed place relative to the running executable's
 // folder; empty when that folder cannot be found.

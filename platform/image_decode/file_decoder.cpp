@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "platform/image_decode/claimed_sizes.h"
 #include "platform/image_decode/decode_limits.h"
 #include "platform/image_decode/file_reader.h"
 #include "platform/image_decode/format_checks.h"
@@ -44,9 +45,40 @@ FREE_IMAGE_FORMAT FormatOf(const char* path) {
     return fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif) ? fif : FIF_UNKNOWN;
 }
 
-bool HasPlausibleSize(FIBITMAP* dib, std::uint64_t fileBytes, std::uint64_t maxPixels) {
-    return IsPlausibleSize(FreeImage_GetWidth(dib), FreeImage_GetHeight(dib), FreeImage_GetBPP(dib),
-                           fileBytes, maxPixels);
+HelperExit RefusalFor(SizeVerdict verdict) {
+    switch (verdict) {
+    case SizeVerdict::kFits:
+        return kHelperDecoded;
+    case SizeVerdict::kTooLarge:
+        return kHelperTooLarge;
+    case SizeVerdict::kImplausible:
+        break;
+    }
+    return kHelperDamaged;
+}
+
+HelperExit SizeRefusal(FIBITMAP* dib, std::uint64_t fileBytes, std::uint64_t maxPixels) {
+    return RefusalFor(JudgeSize(FreeImage_GetWidth(dib), FreeImage_GetHeight(dib),
+                                FreeImage_GetBPP(dib), fileBytes, maxPixels));
+}
+
+// The sizes that the file's headers claim, read without the image library. An empty side
+// is left to the decoder: some readers cope with it (a GIF's screen of 0 x 0).
+HelperExit ClaimedSizeRefusal(FREE_IMAGE_FORMAT fif, FileReader& file, std::uint64_t maxPixels) {
+    if (!file.rewind()) {
+        return kHelperDamaged;
+    }
+    for (const ClaimedSize& size : ClaimedSizes(fif, file.file())) {
+        if (size.width == 0 || size.height == 0) {
+            continue;
+        }
+        const HelperExit refusal = RefusalFor(
+            JudgeSize(size.width, size.height, size.bitsPerPixel, file.size(), maxPixels));
+        if (refusal != kHelperDecoded) {
+            return refusal;
+        }
+    }
+    return kHelperDecoded;
 }
 
 // Formats whose readers take exactly the bytes their headers promise, with no read-ahead:
@@ -57,35 +89,48 @@ bool ReadsStraightThrough(FREE_IMAGE_FORMAT fif) {
            IsPortablePictureFormat(fif);
 }
 
-// Reads only the header where the format can; false when it shows an implausible size.
-bool HeaderAllowsDecoding(FREE_IMAGE_FORMAT fif, FileReader& file, std::uint64_t maxPixels,
-                          const std::function<bool(FIBITMAP*)>& onHeader) {
+// Reads only the header where the format can, and refuses an implausible size.
+HelperExit HeaderRefusal(FREE_IMAGE_FORMAT fif, FileReader& file, std::uint64_t maxPixels,
+                         const std::function<bool(FIBITMAP*)>& onHeader) {
     if (!FreeImage_FIFSupportsNoPixels(fif)) {
-        return true; // The full decode is checked instead, under the general limits.
+        return kHelperDecoded; // The full decode is checked instead, under the general limits.
     }
     const std::uint64_t fileBytes = file.size();
     FIBITMAP* header = file.rewind() ? file.load(fif, FIF_LOAD_NOPIXELS) : nullptr;
     if (header == nullptr) {
-        return false;
+        return kHelperDamaged;
     }
-    bool allowed = HasPlausibleSize(header, fileBytes, maxPixels);
-    if (allowed) {
+    HelperExit refusal = SizeRefusal(header, fileBytes, maxPixels);
+    if (refusal == kHelperDecoded) {
         const std::uint64_t pixels =
             std::uint64_t{FreeImage_GetWidth(header)} * FreeImage_GetHeight(header);
         LimitResources(fileBytes, pixels, maxPixels);
-        allowed = onHeader(header);
+        refusal = onHeader(header) ? kHelperDecoded : kHelperNotSent;
     }
     FreeImage_Unload(header);
-    return allowed;
+    return refusal;
+}
+
+// Everything that can be judged before the pixels are decoded.
+HelperExit RefusalBeforeDecoding(FREE_IMAGE_FORMAT fif, FileReader& file, std::uint64_t maxPixels,
+                                 const std::function<bool(FIBITMAP*)>& onHeader) {
+    if (!file.isOpen()) {
+        return kHelperCannotOpen;
+    }
+    if (fif == FIF_UNKNOWN || !PassesFormatCheck(fif, file.file())) {
+        return kHelperDamaged;
+    }
+    const HelperExit refusal = ClaimedSizeRefusal(fif, file, maxPixels);
+    return refusal != kHelperDecoded ? refusal : HeaderRefusal(fif, file, maxPixels, onHeader);
 }
 
 } // namespace
 
-FIBITMAP* DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels,
-                                 const std::function<bool(FIBITMAP*)>& onHeader) {
+DecodedFile DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels,
+                                   const std::function<bool(FIBITMAP*)>& onHeader) {
     struct stat info {};
     if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return nullptr;
+        return {nullptr, kHelperCannotOpen};
     }
     const auto fileBytes = static_cast<std::uint64_t>(info.st_size);
     // A crash on a damaged file is expected; it leaves no core file behind.
@@ -95,17 +140,24 @@ FIBITMAP* DecodeFileWithinLimits(const char* path, std::uint64_t maxPixels,
 
     const FREE_IMAGE_FORMAT fif = FormatOf(path);
     FileReader file(path);
-    if (fif == FIF_UNKNOWN || !file.isOpen() || !PassesFormatCheck(fif, file.file()) ||
-        !HeaderAllowsDecoding(fif, file, maxPixels, onHeader) || !file.rewind()) {
-        return nullptr;
+    const HelperExit refusal = RefusalBeforeDecoding(fif, file, maxPixels, onHeader);
+    if (refusal != kHelperDecoded) {
+        return {nullptr, refusal};
+    }
+    if (!file.rewind()) {
+        return {nullptr, kHelperDamaged};
     }
     FIBITMAP* dib = file.load(fif, 0);
-    const bool cut = ReadsStraightThrough(fif) && file.readPastEnd();
-    if (dib != nullptr && (cut || !HasPlausibleSize(dib, fileBytes, maxPixels))) {
-        FreeImage_Unload(dib);
-        dib = nullptr;
+    if (dib == nullptr) {
+        return {nullptr, kHelperDamaged};
     }
-    return dib;
+    const bool cut = ReadsStraightThrough(fif) && file.readPastEnd();
+    const HelperExit late = cut ? kHelperDamaged : SizeRefusal(dib, fileBytes, maxPixels);
+    if (late != kHelperDecoded) {
+        FreeImage_Unload(dib);
+        return {nullptr, late};
+    }
+    return {dib, kHelperDecoded};
 }
 
 } // namespace image_decode

@@ -1,8 +1,18 @@
 #include "platform/image_decode/file_reader.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/image_decode/helper_exit.h"
 
 namespace image_decode {
+namespace {
+
+// Sound readers ask at most a few times (the JPEG reader once, to end a file cut short
+// with a made-up end marker); looping ones ask many thousand times a second.
+constexpr std::uint64_t kReadsAtEndAllowed = 64;
+
+} // namespace
 
 FileReader::FileReader(const char* path) : m_file(std::fopen(path, "rb")) {
     struct stat info {};
@@ -36,8 +46,10 @@ unsigned DLL_CALLCONV FileReader::Read(void* buffer, unsigned size, unsigned cou
     if (size == 0 || count == 0) {
         return 0;
     }
-    if (self->m_pos >= self->m_size) {
-        ++self->m_readsAtEnd;
+    if (self->m_pos >= self->m_size && ++self->m_readsAtEnd > kReadsAtEndAllowed) {
+        // A reader that keeps asking at the end is looping on a damaged file, and would go
+        // on until the deadline; the library gives no way to stop it, so the helper ends.
+        _exit(kHelperDamaged);
     }
     const std::size_t items = std::fread(buffer, size, count, self->m_file);
     // A partial last item still moves the stream; its true position is asked for then.

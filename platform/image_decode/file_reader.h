@@ -1,5 +1,6 @@
 // A picture file read through the image library's handle interface, noting every request
-// for bytes at or past the file's end.
+// for bytes at or past the file's end. A decoder that keeps asking there ends the process
+// with the damaged status: this is the decoding helper's own reader.
 #pragma once
 
 #include <FreeImage.h>

@@ -97,33 +97,31 @@ HelperProcess::HelperProcess(const std::string& program, const std::vector<std::
 }
 
 HelperProcess::~HelperProcess() {
-    killAndReap();
+    stop();
     if (m_answerFd >= 0) {
         close(m_answerFd);
     }
 }
 
-bool HelperProcess::exitedCleanly(Clock::time_point deadline) {
+int HelperProcess::waitForEnd(Clock::time_point deadline) {
     // A descriptor for the child wakes us the moment it ends; where the kernel has none,
     // short sleeps do.
-    const int exitFd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
+    const int exitFd = m_pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0)) : -1;
     auto pause = std::chrono::microseconds(50);
     while (m_pid > 0) {
         int status = 0;
         const pid_t done = waitpid(m_pid, &status, WNOHANG);
         if (done == m_pid) {
             m_pid = -1;
-            if (exitFd >= 0) {
-                close(exitFd);
-            }
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            m_waitStatus = status;
+            break;
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (done < 0 || left.count() <= 0) {
+        const auto now = Clock::now();
+        if (done < 0 || now >= deadline) {
             break;
         }
         if (exitFd >= 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
             pollfd entry{exitFd, POLLIN, 0};
             poll(&entry, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
         } else {
@@ -134,19 +132,21 @@ bool HelperProcess::exitedCleanly(Clock::time_point deadline) {
     if (exitFd >= 0) {
         close(exitFd);
     }
-    killAndReap();
-    return false;
+    return stop();
 }
 
-void HelperProcess::killAndReap() {
+int HelperProcess::stop() {
     if (m_pid <= 0) {
-        return;
+        return m_waitStatus;
     }
+    // A helper that has begun to exit keeps its own status: the kill no longer reaches it.
     kill(m_pid, SIGKILL);
-    int status = 0;
+    int status = -1;
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
+    m_waitStatus = status;
+    return status;
 }
 
 } // namespace image_decode

@@ -26,15 +26,17 @@ public:
     bool running() const { return m_pid > 0; }
     int answerFd() const { return m_answerFd; }
 
-    // Waits until deadline for the helper to end; true only when it exited with status 0.
-    // A helper still running at the deadline is killed.
-    bool exitedCleanly(Clock::time_point deadline);
+    // Waits until deadline for the helper to end and gives its wait status (as waitpid
+    // has it). A helper still running at the deadline is killed.
+    int waitForEnd(Clock::time_point deadline);
+    // Ends the helper now and gives its wait status: its own exit status when it had ended
+    // already, else that of the kill; -1 when it was never started or cannot be reaped.
+    int stop();
 
 private:
-    void killAndReap();
-
     pid_t m_pid = -1;
     int m_answerFd = -1;
+    int m_waitStatus = -1; // once reaped; -1 while unknown
 };
 
 } // namespace image_decode

@@ -1,7 +1,7 @@
 #include <cstring>
 
+#include "platform/image_decode/file_fields.h"
 #include "platform/image_decode/format_checks.h"
-#include "platform/image_decode/little_endian.h"
 
 namespace image_decode {
 

@@ -61,7 +61,9 @@ ImageViewWidget::~ImageViewWidget() {
 bool ImageViewWidget::loadImageFile(const std::string& path) {
     takeSpare().reset();
     auto loaded = std::make_unique<fipWinImage>();
-    const bool ok = image_decode::LoadImageFile(path.c_str(), *loaded) && loaded->isValid();
+    const bool ok =
+        image_decode::LoadImageFile(path.c_str(), *loaded) == image_decode::LoadStatus::kLoaded &&
+        loaded->isValid();
     replaceImage(ok ? std::move(loaded) : nullptr, ok);
     return ok;
 }

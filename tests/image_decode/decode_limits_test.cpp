@@ -24,26 +24,31 @@ TEST(DecodeLimits, TheProcessLimitBoundsThePictures) {
 }
 
 TEST(DecodeLimits, SizeMustFitTheBoundAndTheFile) {
+    using enum SizeVerdict;
     struct Case {
         std::uint64_t width, height, bpp, fileBytes, maxPixels;
-        bool plausible;
+        SizeVerdict verdict;
     };
     const Case cases[] = {
-        {4000, 4000, 24, 3'000'000, 16'000'000, true},
-        {4000, 4001, 24, 3'000'000, 16'000'000, false}, // one row beyond the bound
-        {0, 10, 24, 1000, 1000, false},
-        {10, 0, 24, 1000, 1000, false},
-        {1ull << 32, 1, 8, 1ull << 40, UINT64_MAX, false},
+        {4000, 4000, 24, 3'000'000, 16'000'000, kFits},
+        {4000, 4001, 24, 3'000'000, 16'000'000, kTooLarge}, // one row beyond the bound
+        {0, 10, 24, 1000, 1000, kImplausible},
+        {10, 0, 24, 1000, 1000, kImplausible},
+        {1ull << 32, 1, 8, 1ull << 40, UINT64_MAX, kTooLarge},
+        {1ull << 31, 1ull << 31, 128, 1ull << 40, UINT64_MAX, kTooLarge},
         // An 18-byte file claiming a 875 x 842 colour picture has lost its pixels.
-        {875, 842, 24, 18, 1u << 30, false},
+        {875, 842, 24, 18, 1u << 30, kImplausible},
         // A tiny file with a tiny picture is fine, however badly it compresses.
-        {16, 16, 32, 0, 1u << 30, true},
+        {16, 16, 32, 0, 1u << 30, kFits},
         // A blank page compresses well, but not beyond what the formats can do.
-        {4000, 4000, 24, 48'000'000 / 16384, 1u << 30, true},
-        {4000, 4000, 24, 48'000'000 / 16384 - 1, 1u << 30, false},
+        {4000, 4000, 24, 48'000'000 / 16384, 1u << 30, kFits},
+        {4000, 4000, 24, 48'000'000 / 16384 - 1, 1u << 30, kImplausible},
+        // A canvas the file does not store is bounded by its pixels alone.
+        {60000, 60000, 0, 36, UINT64_MAX, kFits},
+        {60000, 60000, 0, 36, 1u << 30, kTooLarge},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsPlausibleSize(c.width, c.height, c.bpp, c.fileBytes, c.maxPixels), c.plausible)
+        EXPECT_EQ(JudgeSize(c.width, c.height, c.bpp, c.fileBytes, c.maxPixels), c.verdict)
             << c.width << "x" << c.height << " from " << c.fileBytes << " bytes";
     }
 }

@@ -1,6 +1,7 @@
 // Loading through the helper: every format the pane reads arrives as the in-process
 // reader would give it; damaged files end as no picture, with nothing left running.
 #include <FreeImagePlus.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,11 +43,95 @@ protected:
 };
 fs::path LoadImageFileTest::s_dir;
 
+void PutBigEndian(std::string& bytes, std::uint64_t value, int size) {
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<char>(value >> shift));
+    }
+}
+
+// A PICT of an 8-bit palette picture of at most 250 bytes a row, written here (the image
+// library reads the format only): a clip region before the bitmap, rows packed as runs of
+// literal bytes.
+bool WritePict(fipImage& picture, const std::string& path) {
+    const unsigned width = picture.getWidth();
+    const unsigned height = picture.getHeight();
+    if (picture.getBitsPerPixel() != 8 || width > 250) {
+        return false;
+    }
+    std::string bytes(512, '\0');
+    const auto put = [&](std::uint64_t value, int size) { PutBigEndian(bytes, value, size); };
+    const auto rect = [&] {
+        put(0, 4);
+        put(height, 2);
+        put(width, 2);
+    };
+    put(0, 2);
+    rect();
+    put(0x001102ff, 4);
+    put(0x0c00, 2);
+    put(0xfffe0000, 4);
+    put(0x00480000, 4);
+    put(0x00480000, 4);
+    rect();
+    put(0, 4);
+    put(0x0001, 2); // the clip region
+    put(10, 2);
+    rect();
+    put(0x0098, 2); // the bitmap: a pixel map, its colour table, where it goes, its rows
+    put(0x8000 | width, 2);
+    rect();
+    for (auto [value, size] : {std::pair{0u, 2},
+                               {0u, 2},
+                               {0u, 4},
+                               {0x00480000u, 4},
+                               {0x00480000u, 4},
+                               {0u, 2},
+                               {8u, 2},
+                               {1u, 2},
+                               {8u, 2},
+                               {0u, 4},
+                               {0u, 4},
+                               {0u, 4},
+                               {0u, 4},
+                               {0u, 2},
+                               {255u, 2}}) {
+        put(value, size);
+    }
+    const RGBQUAD* palette = picture.getPalette();
+    for (unsigned i = 0; i < 256; ++i) {
+        put(i, 2);
+        for (BYTE channel : {palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue}) {
+            put(channel * 257u, 2);
+        }
+    }
+    rect();
+    rect();
+    put(0, 2);
+    for (unsigned y = height; y-- > 0;) {
+        const BYTE* row = picture.getScanLine(y);
+        std::string packed;
+        for (unsigned x = 0; x < width; x += 128) {
+            const unsigned run = std::min(width - x, 128u);
+            packed.push_back(static_cast<char>(run - 1));
+            packed.append(reinterpret_cast<const char*>(row + x), run);
+        }
+        put(packed.size(), 1);
+        bytes += packed;
+    }
+    if (bytes.size() % 2 != 0) {
+        bytes.push_back('\0');
+    }
+    put(0x00ff, 2);
+    std::ofstream out(path, std::ios::binary);
+    return static_cast<bool>(out << bytes);
+}
+
 // Samples of each format and pixel kind, made from a test picture.
 struct FormatSample {
     const char* name;
     std::function<bool(fipImage&)> shape; // turns the photograph into what the format holds
     int saveFlags;
+    std::function<bool(fipImage&, const std::string&)> write = {}; // else the library's
 };
 
 TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
@@ -74,6 +159,12 @@ TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
         {"deep.png", [](fipImage& i) { return i.convertToRGB16() != FALSE; }, 0},
         {"grey16.tif", [](fipImage& i) { return i.convertToUINT16() != FALSE; }, 0},
         {"float.tif", [](fipImage& i) { return i.convertToFloat() != FALSE; }, 0},
+        // Formats whose sizes are read from their headers before the library decodes them.
+        {"float.exr", [](fipImage& i) { return i.convertToRGBF() != FALSE; }, EXR_FLOAT},
+        {"photo.j2k", keep, 0},
+        {"photo.jp2", keep, 0},
+        {"bits.wbmp", threshold, 0},
+        {"palette.pict", [&](fipImage& i) { return icon(i) && quantize(i); }, 0, WritePict},
         // Formats read straight through, whose readers must not be taken for cut short.
         {"rle.tga", keep, TARGA_SAVE_RLE},
         {"palette-rle.tga", quantize, TARGA_SAVE_RLE},
@@ -97,12 +188,13 @@ TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
         fipImage shaped(photo);
         ASSERT_TRUE(sample.shape(shaped));
         const std::string path = TempPath(sample.name);
-        ASSERT_TRUE(shaped.save(path.c_str(), sample.saveFlags));
+        ASSERT_TRUE(sample.write ? sample.write(shaped, path)
+                                 : shaped.save(path.c_str(), sample.saveFlags));
 
         fipImage expected;
         ASSERT_TRUE(expected.load(path.c_str()));
         fipImage loaded;
-        ASSERT_TRUE(LoadImageFile(path.c_str(), loaded));
+        ASSERT_EQ(LoadImageFile(path.c_str(), loaded), LoadStatus::kLoaded);
         ExpectSamePicture(loaded, expected);
     }
     ExpectNoChildLeft();
@@ -119,7 +211,7 @@ TEST_F(LoadImageFileTest, TextPictureWithoutFinalLineBreakLoads) {
     fipImage expected;
     ASSERT_TRUE(expected.load(path.c_str()));
     fipImage loaded;
-    ASSERT_TRUE(LoadImageFile(path.c_str(), loaded));
+    ASSERT_EQ(LoadImageFile(path.c_str(), loaded), LoadStatus::kLoaded);
     ExpectSamePicture(loaded, expected);
 }
 
@@ -140,7 +232,7 @@ TEST_F(LoadImageFileTest, PortablePicturesCutShortLoadNothing) {
         ASSERT_TRUE(picture->save(path.c_str()));
         fs::resize_file(path, fs::file_size(path) - 100);
         fipImage image;
-        EXPECT_FALSE(LoadImageFile(path.c_str(), image));
+        EXPECT_EQ(LoadImageFile(path.c_str(), image), LoadStatus::kDamaged);
         EXPECT_FALSE(image.isValid());
     }
 }
@@ -166,12 +258,6 @@ struct DamagedSample {
     Outcome outcome;
     std::function<bool(fipImage&, const std::string&)> write = {}; // else the library's
 };
-
-void PutBigEndian(std::string& bytes, std::uint64_t value, int size) {
-    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<char>(value >> shift));
-    }
-}
 
 // An uncompressed Photoshop file of a 24-bit picture, written here: the image library's
 // own writer leaks.
@@ -315,10 +401,13 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadOrAreRefusedByFormat) {
         {"progressive.jpg", keep, JPEG_PROGRESSIVE, kHalf, kLessDetail},
         {"photo.jpg", keep, JPEG_QUALITYGOOD, kHeadersOnly, kRefused},
         {"photo.jpg", keep, JPEG_QUALITYGOOD, kZerosMidway, kBottomWrong},
-        // HDR, OpenEXR and Photoshop may load cut short, their missing rows wrong.
+        // HDR, OpenEXR and Photoshop may load cut short, their missing rows wrong; a
+        // Photoshop file missing more than a few dozen rows is refused, since its reader
+        // asks for each of them past the end.
         {"bright.hdr", floats, 0, kAllButLastByte, kBottomWrong},
         {"bright.exr", floats, EXR_FLOAT, kAllButLastByte, kBottomWrong},
         {"photo.psd", keep, 0, kAllButLastByte, kBottomWrong, WritePhotoshop},
+        {"photo.psd", keep, 0, kHalf, kRefused, WritePhotoshop},
         // The other formats refuse a file cut short, and damage they find.
         {"photo.png", keep, 0, kHalf, kRefused},
         {"photo.png", keep, 0, kZerosMidway, kRefused},
@@ -339,11 +428,12 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadOrAreRefusedByFormat) {
         ASSERT_TRUE(sample.write ? sample.write(shaped, path)
                                  : shaped.save(path.c_str(), sample.saveFlags));
         fipImage whole;
-        ASSERT_TRUE(LoadImageFile(path.c_str(), whole));
+        ASSERT_EQ(LoadImageFile(path.c_str(), whole), LoadStatus::kLoaded);
 
         fipImage loaded;
-        const bool loads = LoadImageFile(DamagedCopy(path, sample.damage).c_str(), loaded);
-        ASSERT_EQ(loads, sample.outcome != Outcome::kRefused);
+        const LoadStatus status = LoadImageFile(DamagedCopy(path, sample.damage).c_str(), loaded);
+        ASSERT_EQ(status,
+                  sample.outcome == Outcome::kRefused ? LoadStatus::kDamaged : LoadStatus::kLoaded);
         ExpectOutcome(loaded, whole, sample.outcome);
     }
     ExpectNoChildLeft();
@@ -352,18 +442,26 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadOrAreRefusedByFormat) {
 TEST_F(LoadImageFileTest, WhatIsNoPictureFileLoadsNothing) {
     const std::string empty = TempPath("empty.png");
     std::ofstream(empty).close();
-    for (const std::string& path :
-         {TestDataPath("truncated.jpg"), TestDataPath("README.md"), TestDataPath("no-such.png"),
-          TestDataPath(""), empty, std::string("/dev/zero")}) {
+    const std::pair<std::string, LoadStatus> cases[] = {
+        {TestDataPath("truncated.jpg"), LoadStatus::kDamaged},
+        {TestDataPath("README.md"), LoadStatus::kDamaged},
+        {empty, LoadStatus::kDamaged},
+        {TestDataPath("no-such.png"), LoadStatus::kUnreadable},
+        {TestDataPath(""), LoadStatus::kUnreadable},
+        {"/dev/zero", LoadStatus::kUnreadable},
+    };
+    for (const auto& [path, status] : cases) {
         fipImage image(FIT_BITMAP, 3, 3, 24);
-        EXPECT_FALSE(LoadImageFile(path.c_str(), image)) << path;
+        EXPECT_EQ(LoadImageFile(path.c_str(), image), status) << path;
         EXPECT_FALSE(image.isValid()) << path;
     }
     fipImage image;
-    EXPECT_FALSE(LoadImageFile(nullptr, image));
+    EXPECT_EQ(LoadImageFile(nullptr, image), LoadStatus::kUnreadable);
     ExpectNoChildLeft();
 }
 
+// Each damaged picture is refused for what it is, never by the deadline: pictures beyond
+// the limit (in too-large/) by their size alone, before the decoder allocates them.
 TEST_F(LoadImageFileTest, DamagedFilesLoadNothingAndLeaveNothingRunning) {
     const fs::path bad = DamagedPictureDir();
     const std::vector<std::string> names = DamagedPictureNames();
@@ -371,7 +469,12 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadNothingAndLeaveNothingRunning) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         fipImage image(FIT_BITMAP, 3, 3, 24);
-        EXPECT_FALSE(LoadImageFile((bad / name).c_str(), image));
+        const LoadStatus status = LoadImageFile((bad / name).c_str(), image);
+        if (fs::path(name).begin()->string() == "too-large") {
+            EXPECT_EQ(status, LoadStatus::kTooLarge);
+        } else {
+            EXPECT_THAT(status, testing::AnyOf(LoadStatus::kDamaged, LoadStatus::kTooLarge));
+        }
         EXPECT_FALSE(image.isValid());
     }
     ExpectNoChildLeft();

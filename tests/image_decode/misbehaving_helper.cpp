@@ -74,8 +74,11 @@ int main(int argc, char** argv) {
         PutRows(dib, header, header.height / 2);
         SleepForever();
     }
+    // The picture is freed wherever the helper exits by itself: under the leak checker a
+    // leak would end it with a crash, and its exit status is part of what is tried.
     if (how == "short-by-one-row") {
         PutRows(dib, header, header.height - 1);
+        FreeImage_Unload(dib);
         return 0;
     }
     PutRows(dib, header, header.height);
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
         close(kOut);
         SleepForever();
     } else if (how == "fail-after-answer") {
+        FreeImage_Unload(dib);
         return 1;
     }
     FreeImage_Unload(dib);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
+
+#include "platform/image_decode/load_status.h"
 
 inline std::string TestDataPath(const std::string& name) {
     const char* dir = std::getenv("GC_TEST_DATA");
@@ -35,3 +38,14 @@ inline void ExpectSamePicture(fipImage& actual, fipImage& expected) {
     EXPECT_EQ(FreeImage_GetRedMask(a), FreeImage_GetRedMask(e));
     EXPECT_EQ(FreeImage_GetGreenMask(a), FreeImage_GetGreenMask(e));
 }
+
+namespace image_decode {
+
+// Names a load's outcome in test messages.
+inline void PrintTo(LoadStatus status, std::ostream* out) {
+    static const char* const kNames[] = {"loaded",    "unreadable",  "damaged",
+                                         "too large", "out of time", "helper failed"};
+    *out << kNames[static_cast<int>(status)];
+}
+
+} // namespace image_decode
