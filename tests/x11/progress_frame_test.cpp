@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <qguiapplication_platform.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -86,9 +87,21 @@ protected:
     static xcb_window_t WindowOf(const QWidget* widget) {
         return static_cast<xcb_window_t>(widget->winId());
     }
+    // The server has carried out every request that Qt made so far: it handles each
+    // client's requests in order, so one round trip on Qt's connection is enough.
+    static void WaitForQtRequests() {
+        using QNativeInterface::QX11Application;
+        xcb_connection_t* qt = qGuiApp->nativeInterface<QX11Application>()->connection();
+        std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+    }
     FrameNames NamesOf(const QWidget* widget) {
+        WaitForQtRequests();
         return {x.Property(WindowOf(widget), "_NET_WM_NAME"),
                 x.Property(WindowOf(widget), "WM_NAME")};
+    }
+    bool IsViewable(xcb_window_t window) {
+        WaitForQtRequests();
+        return x.IsViewable(window);
     }
 
     XClient x;
@@ -137,7 +150,7 @@ TEST_F(ProgressFrameTest, CloseRequestCancelsAndTheDialogStaysUpUntilTheWorkerEn
         x.RequestClose(progressWindow);
         seen.cancelled = QTest::qWaitFor([&] { return progress->m_bCancel.load(); }, kWaitMs);
         seen.upAfterClose = dlg.m_pProgressDlg == progress && progress->IsWindowVisible() &&
-                            x.IsViewable(progressWindow);
+                            IsViewable(progressWindow);
     });
     EXPECT_TRUE(seen.offersClose);
     EXPECT_TRUE(seen.cancelled);
@@ -145,7 +158,7 @@ TEST_F(ProgressFrameTest, CloseRequestCancelsAndTheDialogStaysUpUntilTheWorkerEn
 
     // Gone once the worker has ended; the cancelled run leaves white art.
     EXPECT_EQ(dlg.m_pProgressDlg, nullptr);
-    EXPECT_FALSE(x.IsViewable(progressWindow));
+    EXPECT_FALSE(IsViewable(progressWindow));
     ASSERT_NE(dlg.m_OutputPane.GetImage(), nullptr);
     EXPECT_TRUE(IsWhite(*dlg.m_OutputPane.GetImage()));
 }
