@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 PREFIX ?= /usr/local
+# Build folders are configured for Ninja (see tools/configure.sh).
+CONFIGURE = bash tools/configure.sh
 
 .PHONY: deps run install build-installed test debug-build test-plain test-other-fonts \
 	test-isa-symbols test-emulated test-sanitize test-fuzz test-install tsan bench format
@@ -18,14 +20,18 @@ install: build-installed
 	cmake --install $(BUILD)/relwithdebinfo --prefix $(PREFIX)
 
 build-installed: deps
-	cmake -S . -B $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE) $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target glyphcast glyphcast-decode glyphcast_icons
 
-test: deps test-plain test-other-fonts test-isa-symbols test-emulated test-sanitize test-fuzz \
-	test-install
+# Every test phase below, each with its output in $(BUILD)/logs, then a summary: each
+# phase passed, failed or skipped, and its time, after the output of what failed. A phase
+# runs after another one failed, unless it needs that one's build. Fails when any phase
+# did not pass.
+test: deps
+	@bash tools/test-phases.sh $(BUILD)
 
-debug-build:
-	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug
+debug-build: deps
+	$(CONFIGURE) $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(BUILD)/debug -j$(JOBS)
 
 test-plain: debug-build
@@ -39,7 +45,7 @@ test-other-fonts: debug-build
 # Only the kernel entry points leave the AVX2 and AVX-512 objects, in the Debug build and
 # in the RelWithDebInfo build that users get (its engine library is all the check reads).
 test-isa-symbols: deps debug-build
-	cmake -S . -B $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE) $(BUILD)/relwithdebinfo -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)/relwithdebinfo -j$(JOBS) --target engine
 	bash tools/check-isa-symbols.sh $(BUILD)/debug $(BUILD)/relwithdebinfo
 
@@ -47,14 +53,14 @@ test-isa-symbols: deps debug-build
 test-emulated: deps debug-build
 	bash tools/check-emulated-cpus.sh $(BUILD)/debug
 
-test-sanitize:
-	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DGC_SANITIZE=ON
+test-sanitize: deps
+	$(CONFIGURE) $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DGC_SANITIZE=ON
 	cmake --build $(BUILD)/asan -j$(JOBS)
 	cd $(BUILD)/asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 # A short run of the fuzzer on the reader of the decoding helper's answer (clang only).
-test-fuzz:
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=Debug -DGC_FUZZ=ON
+test-fuzz: deps
+	CC=clang CXX=clang++ $(CONFIGURE) $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=Debug -DGC_FUZZ=ON
 	cmake --build $(BUILD)/fuzz -j$(JOBS) --target decode_answer_fuzzer
 	cd $(BUILD)/fuzz && ctest --output-on-failure -L fuzz
 
@@ -65,12 +71,12 @@ test-install: build-installed
 
 # The conversion's threading under the thread sanitizer.
 tsan: deps
-	cmake -S . -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=Debug -DGC_TSAN=ON
+	$(CONFIGURE) $(BUILD)/tsan -DCMAKE_BUILD_TYPE=Debug -DGC_TSAN=ON
 	cmake --build $(BUILD)/tsan -j$(JOBS)
 	cd $(BUILD)/tsan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS) -L threads
 
 bench: deps
-	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release
+	$(CONFIGURE) $(BUILD)/release -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/release -j$(JOBS)
 	@echo "Benchmarks are in $(BUILD)/release/bin"
 

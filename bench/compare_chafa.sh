@@ -10,7 +10,7 @@ height="${TEXT_HEIGHT:-6}"
 runs="${RUNS:-3}"
 
 bash "$root/tools/install-deps.sh" "$root/tools/bench-packages.txt"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash "$root/tools/configure.sh" "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target glyphcast_text bench_photo >/dev/null
 
 work="$(mktemp -d)"

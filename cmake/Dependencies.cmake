@@ -10,6 +10,9 @@ target_include_directories(gc_freeimage SYSTEM INTERFACE ${FREEIMAGE_INCLUDE_DIR
 target_link_libraries(gc_freeimage INTERFACE ${FREEIMAGEPLUS_LIBRARY} ${FREEIMAGE_LIBRARY})
 
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# The window layer writes a window's empty title on X11 itself, where Qt writes the
+# application's name instead.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 find_package(GTest REQUIRED)

@@ -2,6 +2,7 @@
 // the program's handlers leave to the system.
 #include "platform/window/control_widgets.h"
 #include "platform/window/dc_surface.h"
+#include "platform/window/frame_title.h"
 #include "platform/window/icons.h"
 #include "platform/window/window_impl.h"
 
@@ -42,7 +43,7 @@ void ShowText(WindowImpl* impl) {
     } else if (auto* label = dynamic_cast<QLabel*>(widget)) {
         label->setText(WithoutMnemonics(impl->text.c_str()));
     } else if (widget->isWindow()) {
-        widget->setWindowTitle(text);
+        SetFrameTitle(widget, text);
     }
     impl->settingText = false;
 }

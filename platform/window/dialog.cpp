@@ -6,6 +6,7 @@
 #include "platform/window/control_factory.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/dialog_units.h"
+#include "platform/window/frame_title.h"
 #include "platform/window/host_widgets.h"
 #include "platform/window/system_menu.h"
 #include "platform/window/ui_thread.h"
@@ -111,7 +112,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool modal) {
     impl->widget = widget;
     const QFont font = DialogFont(dialogTemplate->fontName, dialogTemplate->fontPointSize);
     widget->setFont(font);
-    widget->setWindowTitle(QString::fromUtf8(impl->text));
+    SetFrameTitle(widget, QString::fromUtf8(impl->text));
     const DialogUnits units(font);
     const QRect frame = units.ToPixels(dialogTemplate->x, dialogTemplate->y, dialogTemplate->cx,
                                        dialogTemplate->cy);

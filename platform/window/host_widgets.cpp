@@ -2,6 +2,7 @@
 #include "platform/window/host_widgets.h"
 
 #include "platform/window/control_factory.h"
+#include "platform/window/frame_title.h"
 #include "platform/window/system_menu.h"
 #include "platform/window/ui_thread.h"
 
@@ -55,6 +56,14 @@ HWND FirstChildWithId(WindowImpl* dialog, int id) {
 HostWidget::HostWidget(WindowImpl* impl, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_impl(impl) {
     setMouseTracking(true);
+}
+
+bool HostWidget::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WinIdChange) {
+        KeepEmptyFrameTitle(this);
+    }
+    return handled;
 }
 
 void HostWidget::paintEvent(QPaintEvent*) {

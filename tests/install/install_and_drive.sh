@@ -85,6 +85,8 @@ for size in 16 32 48; do
         fail "$icon is not a ${size}x$size picture"
 done
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
+licence="$prefix/share/doc/glyphcast/DejaVuSansMono-copyright"
+[[ -s "$licence" ]] || fail "the face's licence is not installed as $licence"
 # The helper is found from the program's own folder only: no path to it is built in.
 if strings -a "$program" | grep -q '^/.*glyphcast-decode$'; then
     fail "the installed program holds an absolute path to a decoding helper"
