@@ -1,3 +1,4 @@
+#include "core_ratios.h"
 #include "engine/block_statistics.h"
 #include "engine/glyph_set.h"
 #include "engine/matching_pass.h"
@@ -74,6 +75,36 @@ void BM_MatchingPass(benchmark::State& state) {
 BENCHMARK(BM_MatchingPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_WholeConversion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The repeated conversion of a photograph of width x height at text height 6, in
+// black-and-white, on all processors, on two and on one, turn by turn.
+void BM_ConversionOnCores(benchmark::State& state) {
+    const fipImage photo = MakePhoto(kSourcePicture, static_cast<unsigned>(state.range(0)),
+                                     static_cast<unsigned>(state.range(1)));
+    if (!photo.isValid()) {
+        state.SkipWithError("no photograph");
+        return;
+    }
+    CGlyphSet glyphs;
+    glyphs.Build(6);
+    TestConversion conversion(&glyphs, photo, ArtMode::BlackAndWhite);
+    ReusingPaneHost host;
+    host.fillsBlank = false; // the engine's own time: the pane's fill runs on no band
+    conversion.Run(host);    // the output image's first touch is not timed
+    TimeOnCores(state, [&] {
+        host.positions.clear();
+        host.paneCalls.clear();
+        benchmark::DoNotOptimize(conversion.Run(host));
+    });
+}
+// 16 and 96 megapixels.
+BENCHMARK(BM_ConversionOnCores)
+    ->ArgNames({"width", "height"})
+    ->Args({4000, 4000})
+    ->Args({12000, 8000})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

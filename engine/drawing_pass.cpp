@@ -32,7 +32,10 @@ public:
           // Rows are stored bottom-up: the band's lowest row comes first in memory.
           m_pRows(output.accessPixels() +
                   static_cast<size_t>(output.getHeight() - bottom) * output.getScanWidth()) {
-        BITMAPINFO info = *output.getInfo();
+        // The header alone: a 32-bit image has no colour table, so the image library's
+        // pixels follow it at once.
+        BITMAPINFO info{};
+        info.bmiHeader = output.getInfo()->bmiHeader;
         info.bmiHeader.biHeight = m_height;
         info.bmiHeader.biSizeImage = 0;
         m_hBitmap = CreateDIBSectionOnBits(&info, m_pRows);
