@@ -29,6 +29,17 @@ void BM_BlockCorrelation(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockCorrelation)->Arg(6)->Arg(9)->Arg(22);
 
+// A photograph's conversion at text height 6, with the glyph set it uses.
+struct PhotoConversion {
+    PhotoConversion(const fipImage& photo, ArtMode mode) : conversion(Built(glyphs), photo, mode) {}
+    static const CGlyphSet* Built(CGlyphSet& set) {
+        set.Build(6);
+        return &set;
+    }
+    CGlyphSet glyphs;
+    TestConversion conversion;
+};
+
 // The whole conversion of a 4000 x 4000 photograph at text height 6: matching pass, drawing pass
 // and copy back into the output image.
 void BM_WholeConversion(benchmark::State& state) {
@@ -37,9 +48,8 @@ void BM_WholeConversion(benchmark::State& state) {
         state.SkipWithError("no photograph");
         return;
     }
-    CGlyphSet glyphs;
-    glyphs.Build(6);
-    TestConversion conversion(&glyphs, photo, static_cast<ArtMode>(state.range(0)));
+    PhotoConversion made(photo, static_cast<ArtMode>(state.range(0)));
+    TestConversion& conversion = made.conversion;
     ReusingPaneHost host;
     for (auto _ : state) {
         host.positions.clear();
@@ -55,10 +65,8 @@ void BM_MatchingPass(benchmark::State& state) {
         state.SkipWithError("no photograph");
         return;
     }
-    CGlyphSet glyphs;
-    glyphs.Build(6);
-    TestConversion conversion(&glyphs, photo, ArtMode::BlackAndWhite);
-    const ConversionJob& job = conversion.Job();
+    PhotoConversion made(photo, ArtMode::BlackAndWhite);
+    const ConversionJob& job = made.conversion.Job();
     const size_t cells = static_cast<size_t>(job.nCols) * job.nRows;
     std::vector<int> matches(cells);
     std::vector<DWORD> colors(cells);
@@ -85,9 +93,8 @@ void BM_ConversionOnCores(benchmark::State& state) {
         state.SkipWithError("no photograph");
         return;
     }
-    CGlyphSet glyphs;
-    glyphs.Build(6);
-    TestConversion conversion(&glyphs, photo, ArtMode::BlackAndWhite);
+    PhotoConversion made(photo, ArtMode::BlackAndWhite);
+    TestConversion& conversion = made.conversion;
     ReusingPaneHost host;
     host.fillsBlank = false; // the engine's own time: the pane's fill runs on no band
     conversion.Run(host);    // the output image's first touch is not timed

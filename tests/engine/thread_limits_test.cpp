@@ -1,5 +1,6 @@
 // How many threads a conversion runs on: no more than the processors it may run on unless a
 // test asks, and a conversion whose threads cannot be started still runs through.
+#include "affinity_mask.h"
 #include "engine/band_pass.h"
 #include "engine/glyph_set.h"
 #include "fake_host.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,55 +20,26 @@
 
 namespace {
 
-// The calling thread's processors, narrowed to the first count of them while this lives.
-class Pinned {
-public:
-    explicit Pinned(int count) {
-        CPU_ZERO(&m_before);
-        sched_getaffinity(0, sizeof(m_before), &m_before);
-        cpu_set_t narrowed;
-        CPU_ZERO(&narrowed);
-        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
-            if (CPU_ISSET(cpu, &m_before)) {
-                CPU_SET(cpu, &narrowed);
-                ++taken;
-            }
-        }
-        m_pinned = sched_setaffinity(0, sizeof(narrowed), &narrowed) == 0;
-    }
-    ~Pinned() { sched_setaffinity(0, sizeof(m_before), &m_before); }
-    Pinned(const Pinned&) = delete;
-    Pinned& operator=(const Pinned&) = delete;
-
-    bool Done() const { return m_pinned; }
-    int Before() const { return CPU_COUNT(&m_before); }
-
-private:
-    cpu_set_t m_before;
-    bool m_pinned = false;
-};
-
 TEST(ThreadLimits, ProcessorsAreThoseTheAffinityMaskAllows) {
     const int all = UsableProcessorCount();
     EXPECT_GE(all, 1);
     EXPECT_EQ(PassThreads(0), all);
-    {
-        Pinned one(1);
-        ASSERT_TRUE(one.Done());
-        EXPECT_EQ(one.Before(), all);
-        EXPECT_EQ(UsableProcessorCount(), 1);
-        EXPECT_EQ(PassThreads(0), 1);
-        // The test setting is not capped by the processors.
-        EXPECT_EQ(PassThreads(8), 8);
-        // The image view's bands count the same processors.
-        EXPECT_EQ(row_bands::BandCount(int64_t{1} << 30, 1000), 1);
-    }
+    AffinityMask mask;
+    ASSERT_TRUE(mask.Read());
+    EXPECT_EQ(mask.Count(), all);
+    ASSERT_TRUE(mask.Narrow(1));
+    EXPECT_EQ(UsableProcessorCount(), 1);
+    EXPECT_EQ(PassThreads(0), 1);
+    // The test setting is not capped by the processors.
+    EXPECT_EQ(PassThreads(8), 8);
+    // The image view's bands count the same processors.
+    EXPECT_EQ(row_bands::BandCount(int64_t{1} << 30, 1000), 1);
     if (all >= 2) {
-        Pinned two(2);
-        ASSERT_TRUE(two.Done());
+        ASSERT_TRUE(mask.Narrow(2));
         EXPECT_EQ(UsableProcessorCount(), 2);
         EXPECT_EQ(PassThreads(0), 2);
     }
+    mask.Restore();
     EXPECT_EQ(UsableProcessorCount(), all);
 }
 

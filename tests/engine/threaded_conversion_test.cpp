@@ -123,10 +123,6 @@ protected:
         return true;
     }
 
-    static std::vector<int> Prefix(const std::vector<int>& positions, size_t count) {
-        return {positions.begin(), positions.begin() + static_cast<long>(count)};
-    }
-
     static std::vector<DWORD> ColorsUpTo(const Reference& reference, int lastRow) {
         const size_t cols = reference.chars.size() / reference.rows;
         std::vector<DWORD> colors = reference.colors;
@@ -159,42 +155,22 @@ TEST_F(ThreadedConversionTest, EveryThreadCountGivesThePlainResults) {
     }
 }
 
-// Pressed while the first, a middle and the last row is matched: the matches are dropped,
-// the colours of the rows reported up to the cancel are kept and the later ones are 0,
-// though other threads may have measured them already.
-TEST_F(ThreadedConversionTest, CancelDuringMatchingKeepsOnlyTheRowsReportedUpToIt) {
+// Pressed while the first, a middle and the last row of either pass is worked. In matching
+// the matches are dropped and only the colours of the rows reported up to the cancel stay,
+// though other threads may have measured later rows already; in drawing the bar runs on to
+// its last position and the grids are complete. The art is white either way.
+TEST_F(ThreadedConversionTest, CancelAtTheFirstAMiddleAndTheLastRowOfEitherPass) {
     for (const Reference& reference : *s_references) {
         const int rows = reference.rows;
-        const std::vector<int> drawing(reference.positions.begin() + rows,
-                                       reference.positions.end());
-        for (int report : {1, rows / 2, rows}) {
-            for (ArtMode mode : kEveryMode) {
-                for (int threads : kThreadCounts) {
-                    SCOPED_TRACE(testing::Message()
-                                 << "rows " << rows << ", report " << report << ", mode "
-                                 << static_cast<int>(mode) << ", threads " << threads);
-                    auto conversion = Conversion(reference, mode, threads);
-                    FakeHost host;
-                    host.cancelFromReport = report;
-                    ASSERT_EQ(conversion->Run(host), 0u);
-                    std::vector<int> positions = Prefix(reference.positions, report);
-                    positions.insert(positions.end(), drawing.begin(), drawing.end());
-                    EXPECT_EQ(host.positions, positions);
-                    EXPECT_EQ(conversion->CharGrid(), std::string(reference.chars.size(), ' '));
-                    EXPECT_EQ(conversion->ColorGrid(), ColorsUpTo(reference, report - 1));
-                    EXPECT_TRUE(ArtIsWhite(host));
-                }
+        for (int report : {1, rows / 2, rows, rows + 1, rows + rows / 2, 2 * rows}) {
+            std::vector<int> positions = reference.positions;
+            std::string chars = reference.chars;
+            std::vector<DWORD> colors = reference.colors;
+            if (report <= rows) {
+                positions.erase(positions.begin() + report, positions.begin() + rows);
+                chars.assign(chars.size(), ' ');
+                colors = ColorsUpTo(reference, report - 1);
             }
-        }
-    }
-}
-
-// Pressed while the first, a middle and the last row is drawn: the bar runs on to its last
-// position, the grids are complete and the art is white.
-TEST_F(ThreadedConversionTest, CancelDuringDrawingLeavesCompleteGridsAndWhiteArt) {
-    for (const Reference& reference : *s_references) {
-        const int rows = reference.rows;
-        for (int report : {rows + 1, rows + rows / 2, 2 * rows}) {
             for (ArtMode mode : kEveryMode) {
                 for (int threads : kThreadCounts) {
                     SCOPED_TRACE(testing::Message()
@@ -204,9 +180,9 @@ TEST_F(ThreadedConversionTest, CancelDuringDrawingLeavesCompleteGridsAndWhiteArt
                     FakeHost host;
                     host.cancelFromReport = report;
                     ASSERT_EQ(conversion->Run(host), 0u);
-                    EXPECT_EQ(host.positions, reference.positions);
-                    EXPECT_EQ(conversion->CharGrid(), reference.chars);
-                    EXPECT_EQ(conversion->ColorGrid(), reference.colors);
+                    EXPECT_EQ(host.positions, positions);
+                    EXPECT_EQ(conversion->CharGrid(), chars);
+                    EXPECT_EQ(conversion->ColorGrid(), colors);
                     EXPECT_TRUE(ArtIsWhite(host));
                 }
             }
