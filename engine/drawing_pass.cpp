@@ -159,62 +159,79 @@ void PaintDrawnRowsWhite(const ConversionJob& job, const std::vector<char>& draw
     }
 }
 
+// What the threads of one drawing pass share.
+struct DrawingBands {
+    DrawingBands(const ConversionJob& drawnJob, fipWinImage* pOutput)
+        : job(drawnJob), pCanvas(OutputFits(drawnJob, pOutput) ? pOutput : nullptr),
+          drawn(drawnJob.nRows, 0) {}
+
+    const ConversionJob& job;
+    fipWinImage* pCanvas; // null when no pixel is to be written
+    std::atomic<bool> cancelled{false};
+    std::vector<char> drawn; // per row, written by the thread that draws the row
+};
+
+// One band into the character grid and onto the canvas: paper, then the cells, so that each
+// pixel is written by one thread, and once unless a cell draws over it. Once cancelled, the
+// white paint is all a band gets.
+void DrawBand(DrawingBands& bands, const RowBand& band, int* pMatchGrid, BYTE* pCharGrid,
+              const DWORD* pColorGrid) {
+    const ConversionJob& job = bands.job;
+    for (int r = band.first; r < band.last; ++r) {
+        FillGridRow(job, r, pMatchGrid, pCharGrid);
+    }
+    if (bands.pCanvas == nullptr) {
+        return;
+    }
+    const PixelRows rows = PixelRowsOf(job, band.first, band.last);
+    const BandSurface surface(*bands.pCanvas, rows.top, rows.bottom);
+    if (surface.DC() == nullptr) {
+        return;
+    }
+    if (bands.cancelled.load(std::memory_order_relaxed)) {
+        surface.PaintWhite();
+        return;
+    }
+    surface.Paper();
+    for (int r = band.first; r < band.last; ++r) {
+        DrawRow(job, r, pCharGrid, pColorGrid, surface.DC(), rows.top);
+        bands.drawn[r] = 1;
+    }
+}
+
 } // namespace
 
 void RunDrawingPass(const ConversionJob& job, int* pMatchGrid, BYTE* pCharGrid,
                     const DWORD* pColorGrid, fipWinImage* pOutput, const ProgressReporter& report) {
-    fipWinImage* pCanvas = OutputFits(job, pOutput) ? pOutput : nullptr;
-    if (pCanvas != nullptr && job.nRows == 0) {
-        BandSurface(*pCanvas, 0, job.nHeight).Paper();
+    DrawingBands bands(job, pOutput);
+    if (bands.pCanvas != nullptr && job.nRows == 0) {
+        BandSurface(*bands.pCanvas, 0, job.nHeight).Paper();
     }
     // No lock is held while the bands are drawn: the pane paints the blank image's colour
     // and reads none of its pixels until they are marked changed, which happens below,
     // under the pixel lock, once every band has ended.
-    std::atomic<bool> cancelled{false};
-    std::vector<char> drawn(job.nRows, 0); // each row written by the thread that draws it
     BandPass pass;
     pass.rows = job.nRows;
     pass.threads = PassThreads(job.nThreads);
     pass.work = [&](BandSource& source) {
         for (RowBand band; source.Next(band);) {
-            for (int r = band.first; r < band.last; ++r) {
-                FillGridRow(job, r, pMatchGrid, pCharGrid);
-            }
-            if (pCanvas == nullptr) {
-                continue;
-            }
-            // Paper first, then the cells: each pixel is written by one thread, and once
-            // unless a cell draws over it. Once cancelled, the white paint is all a band gets.
-            const PixelRows rows = PixelRowsOf(job, band.first, band.last);
-            const BandSurface surface(*pCanvas, rows.top, rows.bottom);
-            if (surface.DC() == nullptr) {
-                continue;
-            }
-            if (cancelled.load(std::memory_order_relaxed)) {
-                surface.PaintWhite();
-                continue;
-            }
-            surface.Paper();
-            for (int r = band.first; r < band.last; ++r) {
-                DrawRow(job, r, pCharGrid, pColorGrid, surface.DC(), rows.top);
-                drawn[r] = 1;
-            }
+            DrawBand(bands, band, pMatchGrid, pCharGrid, pColorGrid);
         }
     };
     pass.rowComplete = [&](int r) {
         const double fraction = static_cast<double>(r) / job.nRows * 0.5 + 0.5;
         if (report(static_cast<float>(fraction))) {
-            cancelled.store(true, std::memory_order_relaxed);
+            bands.cancelled.store(true, std::memory_order_relaxed);
         }
         return false; // the bar runs on to its last position
     };
     RunBandPass(pass);
-    if (pCanvas != nullptr) {
-        if (cancelled.load(std::memory_order_relaxed)) {
-            PaintDrawnRowsWhite(job, drawn, *pCanvas);
+    if (bands.pCanvas != nullptr) {
+        if (bands.cancelled.load(std::memory_order_relaxed)) {
+            PaintDrawnRowsWhite(job, bands.drawn, *bands.pCanvas);
         }
         // Only now does the pane show the drawn pixels instead of its blank image.
-        std::lock_guard<std::mutex> lock(pCanvas->pixelLock());
-        pCanvas->markPixelsChanged();
+        std::lock_guard<std::mutex> lock(bands.pCanvas->pixelLock());
+        bands.pCanvas->markPixelsChanged();
     }
 }
