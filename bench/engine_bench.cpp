@@ -1,3 +1,4 @@
+#include "core_ratios.h"
 #include "engine/block_statistics.h"
 #include "engine/glyph_set.h"
 #include "engine/matching_pass.h"
@@ -28,6 +29,17 @@ void BM_BlockCorrelation(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockCorrelation)->Arg(6)->Arg(9)->Arg(22);
 
+// A photograph's conversion at text height 6, with the glyph set it uses.
+struct PhotoConversion {
+    PhotoConversion(const fipImage& photo, ArtMode mode) : conversion(Built(glyphs), photo, mode) {}
+    static const CGlyphSet* Built(CGlyphSet& set) {
+        set.Build(6);
+        return &set;
+    }
+    CGlyphSet glyphs;
+    TestConversion conversion;
+};
+
 // The whole conversion of a 4000 x 4000 photograph at text height 6: matching pass, drawing pass
 // and copy back into the output image.
 void BM_WholeConversion(benchmark::State& state) {
@@ -36,9 +48,8 @@ void BM_WholeConversion(benchmark::State& state) {
         state.SkipWithError("no photograph");
         return;
     }
-    CGlyphSet glyphs;
-    glyphs.Build(6);
-    TestConversion conversion(&glyphs, photo, static_cast<ArtMode>(state.range(0)));
+    PhotoConversion made(photo, static_cast<ArtMode>(state.range(0)));
+    TestConversion& conversion = made.conversion;
     ReusingPaneHost host;
     for (auto _ : state) {
         host.positions.clear();
@@ -54,10 +65,8 @@ void BM_MatchingPass(benchmark::State& state) {
         state.SkipWithError("no photograph");
         return;
     }
-    CGlyphSet glyphs;
-    glyphs.Build(6);
-    TestConversion conversion(&glyphs, photo, ArtMode::BlackAndWhite);
-    const ConversionJob& job = conversion.Job();
+    PhotoConversion made(photo, ArtMode::BlackAndWhite);
+    const ConversionJob& job = made.conversion.Job();
     const size_t cells = static_cast<size_t>(job.nCols) * job.nRows;
     std::vector<int> matches(cells);
     std::vector<DWORD> colors(cells);
@@ -74,6 +83,35 @@ void BM_MatchingPass(benchmark::State& state) {
 BENCHMARK(BM_MatchingPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_WholeConversion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The repeated conversion of a photograph of width x height at text height 6, in
+// black-and-white, on all processors, on two and on one, turn by turn.
+void BM_ConversionOnCores(benchmark::State& state) {
+    const fipImage photo = MakePhoto(kSourcePicture, static_cast<unsigned>(state.range(0)),
+                                     static_cast<unsigned>(state.range(1)));
+    if (!photo.isValid()) {
+        state.SkipWithError("no photograph");
+        return;
+    }
+    PhotoConversion made(photo, ArtMode::BlackAndWhite);
+    TestConversion& conversion = made.conversion;
+    ReusingPaneHost host;
+    host.fillsBlank = false; // the engine's own time: the pane's fill runs on no band
+    conversion.Run(host);    // the output image's first touch is not timed
+    TimeOnCores(state, [&] {
+        host.positions.clear();
+        host.paneCalls.clear();
+        benchmark::DoNotOptimize(conversion.Run(host));
+    });
+}
+// 16 and 96 megapixels.
+BENCHMARK(BM_ConversionOnCores)
+    ->ArgNames({"width", "height"})
+    ->Args({4000, 4000})
+    ->Args({12000, 8000})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,7 +15,13 @@ public:
             FakeHost::CreateBlankOutputImage(nWidth, nHeight);
             return;
         }
-        std::memset(output->accessPixels(), 0xFF,
-                    static_cast<size_t>(output->getScanWidth()) * output->getHeight());
+        if (fillsBlank) {
+            std::memset(output->accessPixels(), 0xFF,
+                        static_cast<size_t>(output->getScanWidth()) * output->getHeight());
+        }
     }
+
+    // Whether a blank image handed out again is filled white first, as the pane does today;
+    // the worker writes every pixel of it either way.
+    bool fillsBlank = true;
 };

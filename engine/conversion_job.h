@@ -39,6 +39,10 @@ struct ConversionJob {
     int nCellHeight = 0;
     int nCols = 0;
     int nRows = 0;
+
+    // Threads that block statistics, matching and drawing run on, the worker's own
+    // included: 0 for one per processor that the worker may run on; tests set a count.
+    int nThreads = 0;
 };
 
 // The job for the two working copies of one picture, an 8-bit grey one and a 32-bit colour

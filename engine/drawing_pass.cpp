@@ -1,21 +1,16 @@
 #include "engine/drawing_pass.h"
+#include "engine/band_pass.h"
 #include "engine/glyph_set.h"
 #include "engine/memory_dc.h"
 
 #include "platform/fip_win_image.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
-
-// The output image as a drawing surface: a memory context holding a DIB section over the
-// image's own pixels.
-struct Surface {
-    HDC hDC = nullptr;
-    HBITMAP hBitmap = nullptr;
-    HGDIOBJ hOldBitmap = nullptr;
-};
 
 bool OutputFits(const ConversionJob& job, fipWinImage* pOutput) {
     if (pOutput == nullptr || !pOutput->isValid()) {
@@ -27,27 +22,73 @@ bool OutputFits(const ConversionJob& job, fipWinImage* pOutput) {
            static_cast<long>(pOutput->getScanWidth()) == 4L * job.nWidth;
 }
 
-// Paper first: the art starts white whatever the pane filled the image with.
-Surface MakeSurface(const ConversionJob& job, fipWinImage& output) {
-    Surface surface;
-    surface.hDC = CreateScreenCompatibleDC();
-    surface.hBitmap = CreateDIBSectionOnBits(output.getInfo(), output.accessPixels());
-    if (surface.hBitmap == nullptr) {
-        DeleteDC(surface.hDC);
-        return Surface{};
+// The pixel rows top <= y < bottom of the output image as a drawing surface of their own: a
+// memory context holding a DIB section over those rows of the image's pixels, its origin at
+// the band's top-left pixel. Each band draws through its own, so threads share no context.
+class BandSurface {
+public:
+    BandSurface(fipWinImage& output, int top, int bottom)
+        : m_width(static_cast<int>(output.getWidth())), m_height(bottom - top),
+          // Rows are stored bottom-up: the band's lowest row comes first in memory.
+          m_pRows(output.accessPixels() +
+                  static_cast<size_t>(output.getHeight() - bottom) * output.getScanWidth()) {
+        // The header alone: a 32-bit image has no colour table, so the image library's
+        // pixels follow it at once.
+        BITMAPINFO info{};
+        info.bmiHeader = output.getInfo()->bmiHeader;
+        info.bmiHeader.biHeight = m_height;
+        info.bmiHeader.biSizeImage = 0;
+        m_hBitmap = CreateDIBSectionOnBits(&info, m_pRows);
+        if (m_hBitmap != nullptr) {
+            m_hDC = CreateScreenCompatibleDC();
+            m_hOldBitmap = SelectObject(m_hDC, m_hBitmap);
+        }
     }
-    {
-        std::lock_guard<std::mutex> lock(output.pixelLock());
-        std::memset(output.accessPixels(), 0xFF, static_cast<size_t>(job.nWidth) * 4 * job.nHeight);
+    ~BandSurface() {
+        if (m_hBitmap != nullptr) {
+            SelectObject(m_hDC, m_hOldBitmap);
+            DeleteDC(m_hDC);
+            DeleteObject(m_hBitmap);
+        }
     }
-    surface.hOldBitmap = SelectObject(surface.hDC, surface.hBitmap);
-    return surface;
+    BandSurface(const BandSurface&) = delete;
+    BandSurface& operator=(const BandSurface&) = delete;
+
+    // Null when the surface could not be made.
+    HDC DC() const { return m_hDC; }
+
+    // White paper for the art to be drawn on: every byte 0xFF.
+    void Paper() const { std::memset(m_pRows, 0xFF, static_cast<size_t>(m_width) * 4 * m_height); }
+    // The white paint of a cancel, with the stock white brush.
+    void PaintWhite() const {
+        const RECT whole = {0, 0, m_width, m_height};
+        FillRect(m_hDC, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+
+private:
+    int m_width;
+    int m_height;
+    BYTE* m_pRows;
+    HDC m_hDC = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOldBitmap = nullptr;
+};
+
+// Pixel rows of the cell rows first <= r < last; the last band also takes the rows below
+// the cells, which no cell covers but which must be white.
+struct PixelRows {
+    int top;
+    int bottom;
+};
+PixelRows PixelRowsOf(const ConversionJob& job, int first, int last) {
+    return {first * job.nCellHeight, last == job.nRows ? job.nHeight : last * job.nCellHeight};
 }
 
-void FreeSurface(Surface& surface) {
-    SelectObject(surface.hDC, surface.hOldBitmap);
-    DeleteDC(surface.hDC);
-    DeleteObject(surface.hBitmap);
+void PaintWhite(fipWinImage& output, PixelRows rows) {
+    const BandSurface surface(output, rows.top, rows.bottom);
+    if (surface.DC() != nullptr) {
+        surface.PaintWhite();
+    }
 }
 
 void DrawCharacter(HDC hDC, const CGlyphSet& glyphSet, const BYTE* pChar, RECT rect) {
@@ -82,19 +123,79 @@ void DrawCell(HDC hDC, const ConversionJob& job, const BYTE* pChar, COLORREF col
     }
 }
 
-// One row of cells into the character grid and, unless surface is null, onto the surface.
-void DrawRow(const ConversionJob& job, int r, int* pMatchGrid, BYTE* pCharGrid,
-             const DWORD* pColorGrid, HDC hSurface) {
-    for (int c = 0; c < job.nCols; ++c) {
-        const int k = r * job.nCols + c;
+// Row r of the character grid: the chosen codes, spaces where none was placed.
+void FillGridRow(const ConversionJob& job, int r, int* pMatchGrid, BYTE* pCharGrid) {
+    for (int k = r * job.nCols; k < (r + 1) * job.nCols; ++k) {
         if (pMatchGrid[k] <= 0) {
             pMatchGrid[k] = ' ';
         }
         pCharGrid[k] = static_cast<BYTE>(pMatchGrid[k]);
-        if (hSurface != nullptr) {
-            DrawCell(hSurface, job, &pCharGrid[k], pColorGrid[k], c * job.nCellWidth,
-                     r * job.nCellHeight);
+    }
+}
+
+// The cells of row r onto a surface whose top is pixel row top.
+void DrawRow(const ConversionJob& job, int r, const BYTE* pCharGrid, const DWORD* pColorGrid,
+             HDC hSurface, int top) {
+    for (int c = 0; c < job.nCols; ++c) {
+        const int k = r * job.nCols + c;
+        DrawCell(hSurface, job, &pCharGrid[k], pColorGrid[k], c * job.nCellWidth,
+                 r * job.nCellHeight - top);
+    }
+}
+
+// After a cancel the art ends white: the rows drawn before it are painted over.
+void PaintDrawnRowsWhite(const ConversionJob& job, const std::vector<char>& drawn,
+                         fipWinImage& output) {
+    for (int r = 0; r < job.nRows;) {
+        if (!drawn[r]) {
+            ++r;
+            continue;
         }
+        const int first = r;
+        while (r < job.nRows && drawn[r]) {
+            ++r;
+        }
+        PaintWhite(output, PixelRowsOf(job, first, r));
+    }
+}
+
+// What the threads of one drawing pass share.
+struct DrawingBands {
+    DrawingBands(const ConversionJob& drawnJob, fipWinImage* pOutput)
+        : job(drawnJob), pCanvas(OutputFits(drawnJob, pOutput) ? pOutput : nullptr),
+          drawn(drawnJob.nRows, 0) {}
+
+    const ConversionJob& job;
+    fipWinImage* pCanvas; // null when no pixel is to be written
+    std::atomic<bool> cancelled{false};
+    std::vector<char> drawn; // per row, written by the thread that draws the row
+};
+
+// One band into the character grid and onto the canvas: paper, then the cells, so that each
+// pixel is written by one thread, and once unless a cell draws over it. Once cancelled, the
+// white paint is all a band gets.
+void DrawBand(DrawingBands& bands, const RowBand& band, int* pMatchGrid, BYTE* pCharGrid,
+              const DWORD* pColorGrid) {
+    const ConversionJob& job = bands.job;
+    for (int r = band.first; r < band.last; ++r) {
+        FillGridRow(job, r, pMatchGrid, pCharGrid);
+    }
+    if (bands.pCanvas == nullptr) {
+        return;
+    }
+    const PixelRows rows = PixelRowsOf(job, band.first, band.last);
+    const BandSurface surface(*bands.pCanvas, rows.top, rows.bottom);
+    if (surface.DC() == nullptr) {
+        return;
+    }
+    if (bands.cancelled.load(std::memory_order_relaxed)) {
+        surface.PaintWhite();
+        return;
+    }
+    surface.Paper();
+    for (int r = band.first; r < band.last; ++r) {
+        DrawRow(job, r, pCharGrid, pColorGrid, surface.DC(), rows.top);
+        bands.drawn[r] = 1;
     }
 }
 
@@ -102,37 +203,35 @@ void DrawRow(const ConversionJob& job, int r, int* pMatchGrid, BYTE* pCharGrid,
 
 void RunDrawingPass(const ConversionJob& job, int* pMatchGrid, BYTE* pCharGrid,
                     const DWORD* pColorGrid, fipWinImage* pOutput, const ProgressReporter& report) {
-    Surface surface;
-    if (OutputFits(job, pOutput)) {
-        surface = MakeSurface(job, *pOutput);
+    DrawingBands bands(job, pOutput);
+    if (bands.pCanvas != nullptr && job.nRows == 0) {
+        BandSurface(*bands.pCanvas, 0, job.nHeight).Paper();
     }
-    // The pane may paint the image meanwhile: every write holds its pixel lock, never across
-    // a report, which waits for the user-interface thread. Once cancelled the art ends white
-    // whatever is drawn after, so the rows left are not drawn and it is painted white once.
-    bool cancelled = false;
-    for (int r = 0; r < job.nRows; ++r) {
-        if (surface.hDC != nullptr && !cancelled) {
-            std::lock_guard<std::mutex> lock(pOutput->pixelLock());
-            DrawRow(job, r, pMatchGrid, pCharGrid, pColorGrid, surface.hDC);
-        } else {
-            DrawRow(job, r, pMatchGrid, pCharGrid, pColorGrid, nullptr);
+    // No lock is held while the bands are drawn: the pane paints the blank image's colour
+    // and reads none of its pixels until they are marked changed, which happens below,
+    // under the pixel lock, once every band has ended.
+    BandPass pass;
+    pass.rows = job.nRows;
+    pass.threads = PassThreads(job.nThreads);
+    pass.work = [&](BandSource& source) {
+        for (RowBand band; source.Next(band);) {
+            DrawBand(bands, band, pMatchGrid, pCharGrid, pColorGrid);
         }
+    };
+    pass.rowComplete = [&](int r) {
         const double fraction = static_cast<double>(r) / job.nRows * 0.5 + 0.5;
-        if (report(static_cast<float>(fraction)) && !cancelled) {
-            cancelled = true;
-            if (surface.hDC != nullptr) {
-                const RECT whole = {0, 0, job.nWidth, job.nHeight};
-                std::lock_guard<std::mutex> lock(pOutput->pixelLock());
-                FillRect(surface.hDC, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            }
+        if (report(static_cast<float>(fraction))) {
+            bands.cancelled.store(true, std::memory_order_relaxed);
         }
-    }
-    if (surface.hDC != nullptr) {
+        return false; // the bar runs on to its last position
+    };
+    RunBandPass(pass);
+    if (bands.pCanvas != nullptr) {
+        if (bands.cancelled.load(std::memory_order_relaxed)) {
+            PaintDrawnRowsWhite(job, bands.drawn, *bands.pCanvas);
+        }
         // Only now does the pane show the drawn pixels instead of its blank image.
-        {
-            std::lock_guard<std::mutex> lock(pOutput->pixelLock());
-            pOutput->markPixelsChanged();
-        }
-        FreeSurface(surface);
+        std::lock_guard<std::mutex> lock(bands.pCanvas->pixelLock());
+        bands.pCanvas->markPixelsChanged();
     }
 }

@@ -8,8 +8,8 @@ class fipWinImage;
 
 // Turns pMatchGrid into pCharGrid (spaces where no character was placed) and draws the
 // art straight into pOutput, which must be W x H at 32 bits per pixel with rows of 4W
-// bytes; otherwise, or when the drawing surface cannot be made, no pixel is written. Progress runs
-// from 0.5 after each row; once a report returns the cancel, the art is painted white and the rows
-// left only fill the grid.
+// bytes (otherwise no pixel is written), writing every one of its pixels. Bands of rows are
+// drawn on the job's threads. Progress runs from 0.5 after each row; once a report returns
+// the cancel, the art is painted white and the rows left only fill the grid.
 void RunDrawingPass(const ConversionJob& job, int* pMatchGrid, BYTE* pCharGrid,
                     const DWORD* pColorGrid, fipWinImage* pOutput, const ProgressReporter& report);

@@ -2,6 +2,8 @@
 // waits for it, and the bands' rows are independent.
 #pragma once
 
+#include "platform/processors.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <system_error>
@@ -14,7 +16,7 @@ namespace row_bands {
 inline int BandCount(int64_t pixels, int rows) {
     constexpr int64_t kPixelsPerBand = int64_t{1} << 20;
     constexpr int kMaxBands = 8;
-    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int processors = UsableProcessorCount();
     const auto bySize = static_cast<int>(std::min<int64_t>(kMaxBands, pixels / kPixelsPerBand));
     return std::clamp(std::min({bySize, processors, rows}), 1, kMaxBands);
 }

@@ -30,15 +30,19 @@ public:
     std::atomic<int> lastPosition{-1};
 };
 
-// Reads every pixel of the output image, as painting does, while the worker may write it.
+// Paints the output image as the pane does while the worker may write it: the blank image
+// in its fill colour, without reading a pixel, until the pixels are marked changed.
 unsigned Paint(ThreadedHost& host) {
     std::lock_guard<std::mutex> paneLock(host.outputMutex);
     if (!host.output || !host.output->isValid()) {
         return 0;
     }
     std::lock_guard<std::mutex> pixelLock(host.output->pixelLock());
-    const BYTE* bits = host.output->accessPixels();
     unsigned sum = host.output->pixelGeneration();
+    if (sum == 0) {
+        return sum;
+    }
+    const BYTE* bits = host.output->accessPixels();
     const size_t size = static_cast<size_t>(host.output->getScanWidth()) * host.output->getHeight();
     for (size_t i = 0; i < size; i += 64) {
         sum += bits[i];

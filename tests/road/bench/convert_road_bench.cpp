@@ -4,6 +4,7 @@
 // matching or at the first row drawn: a cancel must not take longer than finishing.
 #include "app/ascii_art_dlg.h"
 #include "app/progress_dlg.h"
+#include "bench/core_ratios.h"
 #include "engine/glyph_set.h"
 #include "platform/window/app.h"
 #include "res/resource.h"
@@ -20,8 +21,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,26 +32,39 @@ namespace {
 constexpr unsigned kSide = 4000;
 constexpr int kSmallestTextSize = 0; // slider position of height 6
 
+fipImage MakePhoto(unsigned width, unsigned height) {
+    fipImage image;
+    const std::string source = std::string(GC_SOURCE_DIR) + "/tests/data/coffee.png";
+    if (image.load(source.c_str()) && image.convertTo24Bits()) {
+        image.rescale(width, height, FILTER_BICUBIC);
+    }
+    return image;
+}
+
 const fipImage& Photo() {
-    static const fipImage photo = [] {
-        fipImage image;
-        const std::string source = std::string(GC_SOURCE_DIR) + "/tests/data/coffee.png";
-        if (image.load(source.c_str()) && image.convertTo24Bits()) {
-            image.rescale(kSide, kSide, FILTER_BICUBIC);
-        }
-        return image;
-    }();
+    static const fipImage photo = MakePhoto(kSide, kSide);
     return photo;
 }
 
-// The photograph as a file the input pane can load.
-std::string PhotoFile() {
-    static const std::string path = [] {
-        const std::string file =
-            (std::filesystem::temp_directory_path() / "glyphcast-road-bench.bmp").string();
-        const_cast<fipImage&>(Photo()).save(file.c_str());
-        return file;
-    }();
+// The files made by PhotoFile, removed at the end.
+std::map<std::pair<unsigned, unsigned>, std::string>& PhotoFiles() {
+    static std::map<std::pair<unsigned, unsigned>, std::string> files;
+    return files;
+}
+
+// The photograph at width x height as a file the input pane can load.
+std::string PhotoFile(unsigned width = kSide, unsigned height = kSide) {
+    std::string& path = PhotoFiles()[{width, height}];
+    if (path.empty()) {
+        const std::string name =
+            "glyphcast-road-bench-" + std::to_string(width) + "x" + std::to_string(height) + ".bmp";
+        path = (std::filesystem::temp_directory_path() / name).string();
+        if (width == kSide && height == kSide) {
+            const_cast<fipImage&>(Photo()).save(path.c_str());
+        } else {
+            MakePhoto(width, height).save(path.c_str());
+        }
+    }
     return path;
 }
 
@@ -101,24 +117,38 @@ void PressCancelAt(CAsciiArtDlg& dlg, int nPos) {
     });
 }
 
-void BM_ConvertButton(benchmark::State& state) {
-    CAsciiArtDlg dlg;
+// The dialog with the photograph at width x height loaded and the smallest text size, or
+// false.
+bool PrepareDialog(CAsciiArtDlg& dlg, benchmark::State& state, unsigned width = kSide,
+                   unsigned height = kSide) {
     if (!dlg.Create(IDD_ASCIIART_DIALOG)) {
         state.SkipWithError("no dialog");
-        return;
+        return false;
     }
-    dlg.m_InputPane.LoadImageFile(PhotoFile().c_str());
+    dlg.m_InputPane.LoadImageFile(PhotoFile(width, height).c_str());
     if (dlg.m_InputPane.GetImage() == nullptr) {
         state.SkipWithError("no photograph");
-        return;
+        return false;
     }
     dlg.m_TextSizeBar.SetScrollPos(kSmallestTextSize);
+    return true;
+}
+
+QAbstractButton& ConvertButton(CAsciiArtDlg& dlg) {
+    return *static_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_CONVERT)->GetWidget());
+}
+
+void BM_ConvertButton(benchmark::State& state) {
+    CAsciiArtDlg dlg;
+    if (!PrepareDialog(dlg, state)) {
+        return;
+    }
     const int modes[] = {IDC_MODE_BLACK_WHITE, IDC_MODE_SPARSE_COLOR, IDC_MODE_DENSE_COLOR};
     for (int id : modes) {
         dlg.GetDlgItem(id)->SendMessage(BM_SETCHECK,
                                         id == modes[state.range(0)] ? BST_CHECKED : BST_UNCHECKED);
     }
-    auto* convert = static_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_CONVERT)->GetWidget());
+    QAbstractButton* convert = &ConvertButton(dlg);
     const int cancelPosition = CancelPosition(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         if (cancelPosition > 0) {
@@ -143,6 +173,33 @@ void ModesAndCancels(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_EngineOnly)->Apply(ModesAndCancels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConvertButton)->Apply(ModesAndCancels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The repeated Convert, in black-and-white, of a photograph of width x height on all
+// processors, on two and on one, turn by turn: the button's thread is pinned, and the
+// worker and its helpers inherit its processors.
+void BM_ConvertButtonOnCores(benchmark::State& state) {
+    CAsciiArtDlg dlg;
+    if (!PrepareDialog(dlg, state, static_cast<unsigned>(state.range(0)),
+                       static_cast<unsigned>(state.range(1)))) {
+        return;
+    }
+    QAbstractButton& convert = ConvertButton(dlg);
+    convert.click(); // the working copies' and the output image's first touch is not timed
+    QApplication::processEvents();
+    TimeOnCores(state, [&convert] {
+        convert.click();
+        QApplication::processEvents(); // the repaint the run asked for
+    });
+    dlg.DestroyWindow();
+}
+// 16 and 96 megapixels.
+BENCHMARK(BM_ConvertButtonOnCores)
+    ->ArgNames({"width", "height"})
+    ->Args({kSide, kSide})
+    ->Args({12000, 8000})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -169,7 +226,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::remove(PhotoFile().c_str());
+    for (const auto& [size, file] : PhotoFiles()) {
+        std::remove(file.c_str());
+    }
     FreeImage_DeInitialise();
     return 0;
 }
