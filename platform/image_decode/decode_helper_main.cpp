@@ -1,16 +1,16 @@
-// glyphcast-decode MAX-PIXELS PATH: decodes the picture file PATH and writes the picture
-// (size, type, palette, pixels; nothing else) to descriptor 3. Exits 0 only when all of
-// it was written and the decoder's state was freed again without fault; otherwise its
-// exit status says why (helper_exit.h).
+// glyphcast-decode MAX-PIXELS PATH: decodes the picture file PATH and sends the picture
+// (size, type, palette, and its pixels in a sealed memory file; nothing else) on the
+// socket at descriptor 3. Exits 0 only when all of it was sent and the decoder's state
+// was freed again without fault; otherwise its exit status says why (helper_exit.h).
 #include <FreeImage.h>
 
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/image_decode/answer_writer.h"
 #include "platform/image_decode/file_decoder.h"
 #include "platform/image_decode/helper_exit.h"
 #include "platform/image_decode/helper_process.h"
-#include "platform/image_decode/image_wire.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ int main(int argc, char** argv) {
     }
     FreeImage_Initialise(FALSE);
     // The header goes out before the pixels are decoded, so that the program can prepare
-    // the picture meanwhile; the decoded picture must then match it.
+    // for the picture meanwhile; the decoded picture must then match it.
     WireHeader announced{};
     bool headerSent = false;
     const auto sendHeader = [&](FIBITMAP* header) {
-        headerSent = DescribeImage(header, announced) && WriteHeader(kHelperAnswerFd, announced);
+        headerSent = DescribeImage(header, announced) && SendHeader(kHelperAnswerFd, announced);
         return headerSent;
     };
     const DecodedFile decoded = DecodeFileWithinLimits(argv[2], maxPixels, sendHeader);
@@ -48,9 +48,13 @@ int main(int argc, char** argv) {
         return decoded.refusal;
     }
     FIBITMAP* dib = decoded.picture;
-    const bool sent =
-        headerSent ? WriteBody(kHelperAnswerFd, dib, announced) : WriteImage(kHelperAnswerFd, dib);
+    PictureMessage picture;
+    const bool made =
+        (headerSent || sendHeader(dib)) && MakePictureMessage(dib, announced, picture);
+    // The decoder's copy goes before the answer does, so that the program never waits
+    // for it to be freed.
     FreeImage_Unload(dib);
+    const bool sent = made && SendPictureMessage(kHelperAnswerFd, picture);
     FreeImage_DeInitialise();
     return sent ? kHelperDecoded : kHelperNotSent;
 }

@@ -193,9 +193,11 @@ TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
 
         fipImage expected;
         ASSERT_TRUE(expected.load(path.c_str()));
-        fipImage loaded;
+        fipWinImage loaded;
         ASSERT_EQ(LoadImageFile(path.c_str(), loaded), LoadStatus::kLoaded);
         ExpectSamePicture(loaded, expected);
+        // Shown from the helper's memory, which nothing can write.
+        EXPECT_EQ(MappingRights(loaded.accessPixels()), "r--s");
     }
     ExpectNoChildLeft();
 }
@@ -210,7 +212,7 @@ TEST_F(LoadImageFileTest, TextPictureWithoutFinalLineBreakLoads) {
     fs::resize_file(path, fs::file_size(path) - 1); // the final line break
     fipImage expected;
     ASSERT_TRUE(expected.load(path.c_str()));
-    fipImage loaded;
+    fipWinImage loaded;
     ASSERT_EQ(LoadImageFile(path.c_str(), loaded), LoadStatus::kLoaded);
     ExpectSamePicture(loaded, expected);
 }
@@ -231,7 +233,7 @@ TEST_F(LoadImageFileTest, PortablePicturesCutShortLoadNothing) {
         const std::string path = TempPath(name);
         ASSERT_TRUE(picture->save(path.c_str()));
         fs::resize_file(path, fs::file_size(path) - 100);
-        fipImage image;
+        fipWinImage image;
         EXPECT_EQ(LoadImageFile(path.c_str(), image), LoadStatus::kDamaged);
         EXPECT_FALSE(image.isValid());
     }
@@ -427,10 +429,10 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadOrAreRefusedByFormat) {
         const std::string path = TempPath(sample.name);
         ASSERT_TRUE(sample.write ? sample.write(shaped, path)
                                  : shaped.save(path.c_str(), sample.saveFlags));
-        fipImage whole;
+        fipWinImage whole;
         ASSERT_EQ(LoadImageFile(path.c_str(), whole), LoadStatus::kLoaded);
 
-        fipImage loaded;
+        fipWinImage loaded;
         const LoadStatus status = LoadImageFile(DamagedCopy(path, sample.damage).c_str(), loaded);
         ASSERT_EQ(status,
                   sample.outcome == Outcome::kRefused ? LoadStatus::kDamaged : LoadStatus::kLoaded);
@@ -451,11 +453,11 @@ TEST_F(LoadImageFileTest, WhatIsNoPictureFileLoadsNothing) {
         {"/dev/zero", LoadStatus::kUnreadable},
     };
     for (const auto& [path, status] : cases) {
-        fipImage image(FIT_BITMAP, 3, 3, 24);
+        fipWinImage image(FIT_BITMAP, 3, 3, 24);
         EXPECT_EQ(LoadImageFile(path.c_str(), image), status) << path;
         EXPECT_FALSE(image.isValid()) << path;
     }
-    fipImage image;
+    fipWinImage image;
     EXPECT_EQ(LoadImageFile(nullptr, image), LoadStatus::kUnreadable);
     ExpectNoChildLeft();
 }
@@ -468,7 +470,7 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadNothingAndLeaveNothingRunning) {
     ASSERT_GE(names.size(), 50u) << "the damaged pictures are missing";
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        fipImage image(FIT_BITMAP, 3, 3, 24);
+        fipWinImage image(FIT_BITMAP, 3, 3, 24);
         const LoadStatus status = LoadImageFile((bad / name).c_str(), image);
         if (fs::path(name).begin()->string() == "too-large") {
             EXPECT_EQ(status, LoadStatus::kTooLarge);

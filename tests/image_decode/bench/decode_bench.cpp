@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fip_win_image.h"
 #include "platform/image_decode/decode_client.h"
 
 namespace {
@@ -60,7 +61,7 @@ void LoadInProcess(benchmark::State& state, const char* name, unsigned side) {
 void LoadThroughHelper(benchmark::State& state, const char* name, unsigned side) {
     const std::string path = ScaledPicture(name, side);
     for (auto _ : state) {
-        fipImage image;
+        fipWinImage image;
         if (image_decode::LoadImageFile(path.c_str(), image) != image_decode::LoadStatus::kLoaded) {
             state.SkipWithError("helper load failed");
             break;
@@ -73,7 +74,7 @@ void LoadThroughHelper(benchmark::State& state, const char* name, unsigned side)
 void RefuseThroughHelper(benchmark::State& state, const char* name) {
     const std::string path = TestDataFile(name);
     for (auto _ : state) {
-        fipImage image;
+        fipWinImage image;
         const auto status = image_decode::LoadImageFile(path.c_str(), image);
         benchmark::DoNotOptimize(status);
         if (image.isValid()) {
