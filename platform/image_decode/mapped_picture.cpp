@@ -9,14 +9,15 @@
 namespace image_decode {
 namespace {
 
-// Seals first: once the size can no longer change, it is worth checking.
+// Only memory files carry seals, so anything else (a plain file, a pipe) fails here. Seals
+// first: once the size can no longer change, it is worth checking.
 bool IsSealedMemoryOfSize(int fd, std::uint64_t size) {
     const int seals = fcntl(fd, F_GET_SEALS);
     if (seals < 0 || (seals & kRequiredSeals) != kRequiredSeals) {
         return false;
     }
     struct stat info {};
-    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+    return fstat(fd, &info) == 0 && info.st_size >= 0 &&
            static_cast<std::uint64_t>(info.st_size) == size;
 }
 

@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <iterator>
 #include <sys/wait.h>
 
 #include "platform/image_decode/decode_run.h"
@@ -17,11 +15,6 @@ namespace image_decode {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long OpenDescriptorCount() {
-    const std::filesystem::directory_iterator fds("/proc/self/fd");
-    return std::distance(begin(fds), end(fds));
-}
 
 class HelperFailure : public testing::Test {
 protected:

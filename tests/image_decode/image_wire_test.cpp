@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/image_decode/answer_reader.h"
@@ -38,15 +39,27 @@ Answer AnswerFor(FIBITMAP* dib) {
     return answer;
 }
 
-// Sends answer on a fresh socket pair, closes the sending end and reads it back.
-bool Read(const Answer& answer, fipWinImage& out, std::uint64_t bound = kBound) {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
-        return false;
+struct SocketPair {
+    SocketPair() {
+        int ends[2];
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
+        ours.reset(ends[0]);
+        theirs.reset(ends[1]);
     }
-    UniqueFd ours(ends[0]);
+    UniqueFd ours;
+    UniqueFd theirs;
+};
+
+// Sends answer on a fresh socket pair, closes the sending end and reads it back;
+// receiving, this end takes what setUp asks for.
+bool Read(const Answer& answer, fipWinImage& out, std::uint64_t bound = kBound,
+          const std::function<void(int)>& setUp = {}) {
+    SocketPair pair;
+    if (setUp) {
+        setUp(pair.ours.get());
+    }
     {
-        UniqueFd theirs(ends[1]);
+        UniqueFd theirs = std::move(pair.theirs);
         if (!answer.header.empty()) {
             EXPECT_TRUE(SendMessage(theirs.get(), answer.header.data(), answer.header.size()));
         }
@@ -55,7 +68,7 @@ bool Read(const Answer& answer, fipWinImage& out, std::uint64_t bound = kBound) 
                                     {answer.pixels.get()}));
         }
     }
-    AnswerSocket socket(ours.get(), AnswerSocket::Clock::now() + std::chrono::seconds(5));
+    AnswerSocket socket(pair.ours.get(), AnswerSocket::Clock::now() + std::chrono::seconds(5));
     return ReadImage(socket, bound, out);
 }
 
@@ -180,6 +193,45 @@ TEST(ImageWire, RefusesMessagesOfTheWrongShape) {
         fipWinImage received;
         EXPECT_FALSE(Read(answer, received)) << name;
         EXPECT_FALSE(received.isValid()) << name;
+    }
+}
+
+// Control data other than descriptors (here credentials, as if they had been asked for)
+// spoils a message; so do descriptors beyond the room for them, which the kernel drops.
+// Every descriptor received is closed with the message.
+TEST(ImageWire, MessagesCarryingMoreThanDescriptorsAreSpoiled) {
+    const auto passCredentials = [](int socket) {
+        const int on = 1;
+        EXPECT_EQ(setsockopt(socket, SOL_SOCKET, SO_PASSCRED, &on, sizeof on), 0);
+    };
+    fipImage sent = Pattern(FIT_BITMAP, 24, 3, 2);
+    fipWinImage received;
+    EXPECT_FALSE(Read(AnswerFor(sent), received, kBound, passCredentials));
+    EXPECT_FALSE(received.isValid());
+
+    const std::pair<const char*, std::function<void(SocketPair&)>> cases[] = {
+        {"credentials",
+         [&](SocketPair& pair) {
+             passCredentials(pair.ours.get());
+             EXPECT_TRUE(SendMessage(pair.theirs.get(), "x", 1));
+         }},
+        {"too many descriptors",
+         [](SocketPair& pair) {
+             EXPECT_TRUE(SendMessage(pair.theirs.get(), "x", 1, std::vector<int>(64, 0)));
+         }},
+    };
+    for (const auto& [name, send] : cases) {
+        SCOPED_TRACE(name);
+        SocketPair pair;
+        const long descriptors = OpenDescriptorCount();
+        send(pair);
+        AnswerSocket socket(pair.ours.get(), AnswerSocket::Clock::now() + std::chrono::seconds(5));
+        {
+            AnswerMessage message;
+            ASSERT_EQ(socket.receive(message), Received::kMessage);
+            EXPECT_FALSE(message.intact);
+        }
+        EXPECT_EQ(OpenDescriptorCount(), descriptors);
     }
 }
 

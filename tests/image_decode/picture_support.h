@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -61,6 +63,12 @@ inline std::string MappingRights(const void* address) {
         std::fclose(maps);
     }
     return rights;
+}
+
+// How many descriptors this process holds open.
+inline long OpenDescriptorCount() {
+    const std::filesystem::directory_iterator fds("/proc/self/fd");
+    return std::distance(begin(fds), end(fds));
 }
 
 namespace image_decode {
