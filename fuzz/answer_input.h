@@ -6,7 +6,8 @@
 //               cannot be sealed; bit 4 a copy of the header message follows the picture
 //   byte 1      seals added to the memory file (F_SEAL_* bits)
 //   2 bytes     length of the header message (little-endian; 0: not sent), its bytes
-//   2 bytes     length of the picture message (0: not sent), its bytes
+//   2 bytes     length of the picture message (0: not sent), its bytes (the header, the
+//               rows' offset in the memory file, the palette)
 //   the rest    the memory file's content
 #pragma once
 

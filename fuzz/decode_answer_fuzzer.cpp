@@ -64,25 +64,44 @@ long OpenDescriptorCount() {
     return std::distance(begin(fds), end(fds));
 }
 
-bool IsFaithful(fipWinImage& image, const std::vector<std::uint8_t>& content) {
+// What an input asks for, in the order of answer_input.h.
+struct FuzzAnswer {
+    std::uint8_t shape = 0;
+    int seals = 0;
+    std::vector<std::uint8_t> header;
+    std::vector<std::uint8_t> picture;
+    std::vector<std::uint8_t> content;
+};
+
+FuzzAnswer Parse(const std::uint8_t* data, std::size_t size) {
+    InputBytes input(data, size);
+    FuzzAnswer answer;
+    answer.shape = input.byte();
+    answer.seals = input.byte() & 0x1F;
+    answer.header = input.take(input.length());
+    answer.picture = input.take(input.length());
+    answer.content = input.rest();
+    return answer;
+}
+
+// The accepted picture is the rows where the picture message says they start.
+bool IsFaithful(fipWinImage& image, const FuzzAnswer& answer) {
+    WirePicture sent{};
+    std::memcpy(&sent, answer.picture.data(), sizeof sent);
     const std::uint64_t pixelBytes = std::uint64_t{image.getScanWidth()} * image.getHeight();
     return image.isValid() &&
            std::uint64_t{image.getWidth()} * image.getHeight() <= kFuzzPixelBound &&
-           pixelBytes == content.size() &&
-           std::memcmp(image.accessPixels(), content.data(), content.size()) == 0;
+           answer.picture.size() >= sizeof sent && pixelBytes == sent.header.pixelBytes &&
+           sent.pixelOffset + pixelBytes <= answer.content.size() &&
+           std::memcmp(image.accessPixels(), answer.content.data() + sent.pixelOffset,
+                       pixelBytes) == 0;
 }
 
 } // namespace
 
 bool ReadAnswerInput(const std::uint8_t* data, std::size_t size, std::uint64_t bound,
                      fipWinImage& image) {
-    InputBytes input(data, size);
-    const std::uint8_t shape = input.byte();
-    const int seals = input.byte() & 0x1F;
-    const std::vector<std::uint8_t> header = input.take(input.length());
-    const std::vector<std::uint8_t> picture = input.take(input.length());
-    const std::vector<std::uint8_t> content = input.rest();
-
+    const FuzzAnswer sent = Parse(data, size);
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
         std::abort();
@@ -90,11 +109,11 @@ bool ReadAnswerInput(const std::uint8_t* data, std::size_t size, std::uint64_t b
     UniqueFd ours(ends[0]);
     {
         UniqueFd theirs(ends[1]);
-        const UniqueFd memory = MemoryWith(content, (shape & 8) == 0, seals);
-        Send(theirs.get(), header, memory.get(), (shape & 4) != 0 ? 1 : 0);
-        Send(theirs.get(), picture, memory.get(), shape & 3);
-        if ((shape & 16) != 0) {
-            Send(theirs.get(), header, memory.get(), 0);
+        const UniqueFd memory = MemoryWith(sent.content, (sent.shape & 8) == 0, sent.seals);
+        Send(theirs.get(), sent.header, memory.get(), (sent.shape & 4) != 0 ? 1 : 0);
+        Send(theirs.get(), sent.picture, memory.get(), sent.shape & 3);
+        if ((sent.shape & 16) != 0) {
+            Send(theirs.get(), sent.header, memory.get(), 0);
         }
     }
     AnswerSocket answer(ours.get(), AnswerSocket::Clock::now() + std::chrono::seconds(10));
@@ -106,11 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         fipWinImage image;
         if (ReadAnswerInput(data, size, kFuzzPixelBound, image)) {
-            InputBytes input(data, size);
-            input.take(2);
-            input.take(input.length());
-            input.take(input.length());
-            if (!IsFaithful(image, input.rest())) {
+            if (!IsFaithful(image, Parse(data, size))) {
                 std::abort();
             }
         } else if (image.isValid()) {

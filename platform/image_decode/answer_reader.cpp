@@ -18,18 +18,24 @@ bool ReadHeader(AnswerSocket& answer, std::uint64_t maxPixels, AnswerMessage& me
     return IsValidHeader(header, maxPixels);
 }
 
-// The picture message: the header again, the palette and one descriptor.
+// The picture message: the header again, where the rows start, the palette, and one
+// descriptor.
 bool ReadPicture(AnswerSocket& answer, const WireHeader& header, AnswerMessage& message,
                  fipWinImage& image) {
     const std::size_t paletteBytes = header.paletteEntries * sizeof(RGBQUAD);
+    WirePicture picture{};
     if (answer.receive(message) != Received::kMessage || !message.intact ||
-        message.fds.size() != 1 || message.size != sizeof header + paletteBytes ||
-        std::memcmp(message.bytes.data(), &header, sizeof header) != 0) {
+        message.fds.size() != 1 || message.size != sizeof picture + paletteBytes) {
+        return false;
+    }
+    std::memcpy(&picture, message.bytes.data(), sizeof picture);
+    if (std::memcmp(&picture.header, &header, sizeof header) != 0) {
         return false;
     }
     RGBQUAD palette[kMaxPaletteEntries];
-    std::memcpy(palette, message.bytes.data() + sizeof header, paletteBytes);
-    return AdoptPixelMemory(std::move(message.fds.front()), header, palette, image);
+    std::memcpy(palette, message.bytes.data() + sizeof picture, paletteBytes);
+    return AdoptPixelMemory(std::move(message.fds.front()), header, picture.pixelOffset, palette,
+                            image);
 }
 
 } // namespace

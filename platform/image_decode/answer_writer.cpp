@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace image_decode {
 namespace {
@@ -54,35 +55,42 @@ bool SendHeader(int socket, const WireHeader& header) {
     return SendMessage(socket, &header, sizeof header);
 }
 
-UniqueFd SealedMemoryWith(const void* data, std::uint64_t size, int seals) {
+UniqueFd MemoryFileWith(const void* data, std::uint64_t size) {
     UniqueFd memory(memfd_create("glyphcast-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
-    // Written, never mapped: a writable mapping would make the write seal fail.
-    if (!memory.valid() || !WriteAll(memory.get(), data, size) ||
-        fcntl(memory.get(), F_ADD_SEALS, seals) != 0) {
+    // Written, not mapped: a writable mapping would have to go before the seals can come.
+    if (!memory.valid() || !WriteAll(memory.get(), data, size)) {
         return {};
     }
     return memory;
 }
 
-bool MakePictureMessage(FIBITMAP* dib, const WireHeader& header, PictureMessage& message) {
+bool Seal(int fd, int seals) {
+    const int present = fcntl(fd, F_GET_SEALS);
+    return present >= 0 && ((present & seals) == seals || fcntl(fd, F_ADD_SEALS, seals) == 0);
+}
+
+bool MakePictureMessage(FIBITMAP* dib, const WireHeader& header, PictureMessage& message,
+                        RowsInMemory rows) {
     WireHeader found{};
     if (!FreeImage_HasPixels(dib) || !DescribeImage(dib, found) ||
         std::memcmp(&found, &header, sizeof header) != 0) {
         return false;
     }
+    const WirePicture picture{header, rows.file.valid() ? rows.offset : 0};
     const std::size_t paletteBytes = header.paletteEntries * sizeof(RGBQUAD);
-    message.bytes.resize(sizeof header + paletteBytes);
-    std::memcpy(message.bytes.data(), &header, sizeof header);
+    message.bytes.resize(sizeof picture + paletteBytes);
+    std::memcpy(message.bytes.data(), &picture, sizeof picture);
     if (paletteBytes > 0) {
-        std::memcpy(message.bytes.data() + sizeof header, FreeImage_GetPalette(dib), paletteBytes);
+        std::memcpy(message.bytes.data() + sizeof picture, FreeImage_GetPalette(dib), paletteBytes);
     }
     // The rows lie one after the other at the library's pitch, which the header gives.
-    message.pixels = SealedMemoryWith(FreeImage_GetBits(dib), header.pixelBytes);
+    message.pixels = rows.file.valid() ? std::move(rows.file)
+                                       : MemoryFileWith(FreeImage_GetBits(dib), header.pixelBytes);
     return message.pixels.valid();
 }
 
 bool SendPictureMessage(int socket, const PictureMessage& message) {
-    return message.pixels.valid() &&
+    return message.pixels.valid() && Seal(message.pixels.get()) &&
            SendMessage(socket, message.bytes.data(), message.bytes.size(), {message.pixels.get()});
 }
 

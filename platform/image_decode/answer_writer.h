@@ -23,18 +23,31 @@ bool SendMessage(int socket, const void* bytes, std::size_t size, const std::vec
 // The header message: the header alone, sent as soon as the picture's size is known.
 bool SendHeader(int socket, const WireHeader& header);
 
-// A new memory file holding size bytes from data, sealed with seals; invalid on failure.
-UniqueFd SealedMemoryWith(const void* data, std::uint64_t size, int seals = kPictureSeals);
+// A new memory file holding size bytes from data, not sealed yet; invalid on failure.
+UniqueFd MemoryFileWith(const void* data, std::uint64_t size);
 
-// The picture message, made while the decoded bitmap is still there: the header and
-// palette, and the rows as the image library lays them out in a sealed memory file.
+// Seals the memory file fd, unless it carries the seals already; fails while anything maps
+// it writably.
+bool Seal(int fd, int seals = kPictureSeals);
+
+// A picture's rows where they already lie in a memory file, and where in it they start.
+struct RowsInMemory {
+    UniqueFd file;
+    std::uint64_t offset = 0;
+};
+
 struct PictureMessage {
     std::vector<std::uint8_t> bytes;
     UniqueFd pixels;
 };
 
-// False, nothing made, when dib has no pixels or does not match header, the header sent.
-bool MakePictureMessage(FIBITMAP* dib, const WireHeader& header, PictureMessage& message);
+// The picture message for dib, made while dib is still there: rows.file when dib's rows
+// lie in it, else a copy of the rows. False, nothing made, when dib has no pixels or does
+// not match header, the header sent.
+bool MakePictureMessage(FIBITMAP* dib, const WireHeader& header, PictureMessage& message,
+                        RowsInMemory rows = {});
+
+// Seals the message's memory file, which nothing may map writably by then, and sends it.
 bool SendPictureMessage(int socket, const PictureMessage& message);
 
 } // namespace image_decode

@@ -11,6 +11,7 @@
 #include "platform/image_decode/file_decoder.h"
 #include "platform/image_decode/helper_exit.h"
 #include "platform/image_decode/helper_process.h"
+#include "platform/image_decode/picture_memory.h"
 
 namespace {
 
@@ -35,11 +36,15 @@ int main(int argc, char** argv) {
     }
     FreeImage_Initialise(FALSE);
     // The header goes out before the pixels are decoded, so that the program can prepare
-    // for the picture meanwhile; the decoded picture must then match it.
+    // for the picture meanwhile; the decoded picture must then match it. From then on the
+    // picture is decoded straight into a memory file.
     WireHeader announced{};
     bool headerSent = false;
     const auto sendHeader = [&](FIBITMAP* header) {
         headerSent = DescribeImage(header, announced) && SendHeader(kHelperAnswerFd, announced);
+        if (headerSent) {
+            picture_memory::UseMemoryFilesFrom(announced.pixelBytes);
+        }
         return headerSent;
     };
     const DecodedFile decoded = DecodeFileWithinLimits(argv[2], maxPixels, sendHeader);
@@ -49,10 +54,11 @@ int main(int argc, char** argv) {
     }
     FIBITMAP* dib = decoded.picture;
     PictureMessage picture;
-    const bool made =
-        (headerSent || sendHeader(dib)) && MakePictureMessage(dib, announced, picture);
-    // The decoder's copy goes before the answer does, so that the program never waits
-    // for it to be freed.
+    const bool made = (headerSent || sendHeader(dib)) &&
+                      MakePictureMessage(dib, announced, picture,
+                                         picture_memory::TakeFileHolding(FreeImage_GetBits(dib)));
+    // The decoder's mapping of the file goes before the seals can come, and the rest of
+    // its memory before the answer, so that the program never waits for it to be freed.
     FreeImage_Unload(dib);
     const bool sent = made && SendPictureMessage(kHelperAnswerFd, picture);
     FreeImage_DeInitialise();

@@ -1,6 +1,7 @@
 // The decoding helper's answer, two messages on a socket: the picture's header as soon as
-// it is known, then the header again with the palette, carrying a sealed memory file that
-// holds the pixel rows; nothing else from the file. The reader trusts none of it.
+// it is known; then the picture message, the header again, where the rows start in the
+// memory file and the palette, carrying that memory file, sealed, which holds the pixel
+// rows. Nothing else from the file. The reader trusts none of it.
 #pragma once
 
 #include <FreeImage.h>
@@ -27,14 +28,27 @@ struct WireHeader {
     std::uint32_t blueMask;
     std::uint32_t pitch;      // bytes from one row to the next: the library's own, padded to 4
     std::uint32_t reserved;   // 0
-    std::uint64_t pixelBytes; // pitch * height, rows bottom-up: the memory file's whole size
+    std::uint64_t pixelBytes; // pitch * height, rows bottom-up
 };
 static_assert(sizeof(WireHeader) == 56);
 
+// The picture message: this, then the palette's RGBQUADs.
+struct WirePicture {
+    WireHeader header;         // as in the header message
+    std::uint64_t pixelOffset; // where the rows start in the memory file
+};
+static_assert(sizeof(WirePicture) == 64);
+
 inline constexpr unsigned kMaxPaletteEntries = 256;
-// The longest message the answer has: the header with a full palette.
+// The longest message the answer has: the picture message with a full palette.
 inline constexpr std::size_t kMaxMessageBytes =
-    sizeof(WireHeader) + kMaxPaletteEntries * sizeof(RGBQUAD);
+    sizeof(WirePicture) + kMaxPaletteEntries * sizeof(RGBQUAD);
+
+// The memory file holds the rows at pixelOffset, a multiple of this as the image library's
+// own rows are aligned, and at most kMaxMemorySlack bytes besides them (the library's
+// header where the helper decoded straight into the file, and the page's end).
+inline constexpr std::uint64_t kRowAlignment = 16;
+inline constexpr std::uint64_t kMaxMemorySlack = 64 * 1024;
 
 // The header that describes dib, which may hold only a header; false when dib is of a
 // kind the answer cannot carry.

@@ -4,6 +4,7 @@
 
 #include <FreeImage.h>
 
+#include <cstdint>
 #include <fcntl.h>
 
 #include "platform/fip_win_image.h"
@@ -17,10 +18,10 @@ namespace image_decode {
 // alone is not enough: writable mappings made before it stay.
 inline constexpr int kRequiredSeals = F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW;
 
-// Makes memory, a memory file sealed with kRequiredSeals and exactly header.pixelBytes
-// long, image's picture without copying its pixels; header must be valid, and palette
-// hold its entries. False, with image left empty, otherwise.
-bool AdoptPixelMemory(UniqueFd memory, const WireHeader& header, const RGBQUAD* palette,
-                      fipWinImage& image);
+// Makes the rows in memory, a memory file sealed with kRequiredSeals that holds them at
+// pixelOffset as image_wire.h says, image's picture without copying them; header must be
+// valid, and palette hold its entries. False, with image left empty, otherwise.
+bool AdoptPixelMemory(UniqueFd memory, const WireHeader& header, std::uint64_t pixelOffset,
+                      const RGBQUAD* palette, fipWinImage& image);
 
 } // namespace image_decode

@@ -36,12 +36,17 @@ protected:
     Clock::duration elapsed{};
 };
 
+// The rows may start anywhere aligned in the memory file, as where the helper decoded
+// straight into it.
 TEST_F(HelperFailure, AWellBehavedAnswerLoads) {
-    fipWinImage image;
-    ASSERT_EQ(LoadMisbehaving("none", image), LoadStatus::kLoaded);
     fipImage expected;
     ASSERT_TRUE(expected.load(TestDataPath("chelsea.png").c_str()));
-    ExpectSamePicture(image, expected);
+    for (const char* mode : {"none", "rows-at-an-offset"}) {
+        SCOPED_TRACE(mode);
+        fipWinImage image;
+        ASSERT_EQ(LoadMisbehaving(mode, image), LoadStatus::kLoaded);
+        ExpectSamePicture(image, expected);
+    }
 }
 
 // A helper stopped at the deadline ran out of time; one that crashed, crashed on the
@@ -64,9 +69,11 @@ TEST_F(HelperFailure, EveryWrongAnswerLoadsNothing) {
         {"taller-than-pixels", LoadStatus::kHelperFailed, false},
         {"wrong-type", LoadStatus::kHelperFailed, false},
         {"header-changed", LoadStatus::kHelperFailed, false},
-        // The pixels' memory is of another size, or could still change.
+        // The pixels' memory does not hold the rows where it should, or could still change.
         {"short-by-one-row", LoadStatus::kHelperFailed, false},
-        {"one-row-too-many", LoadStatus::kHelperFailed, false},
+        {"more-memory-than-rows", LoadStatus::kHelperFailed, false},
+        {"rows-past-the-end", LoadStatus::kHelperFailed, false},
+        {"rows-misaligned", LoadStatus::kHelperFailed, false},
         {"unsealed", LoadStatus::kHelperFailed, false},
         {"future-write-seal", LoadStatus::kHelperFailed, false},
         {"no-shrink-seal", LoadStatus::kHelperFailed, false},

@@ -32,6 +32,7 @@ Answer AnswerFor(FIBITMAP* dib) {
     PictureMessage picture;
     EXPECT_TRUE(DescribeImage(dib, header));
     EXPECT_TRUE(MakePictureMessage(dib, header, picture));
+    EXPECT_TRUE(Seal(picture.pixels.get()));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&header);
     answer.header.assign(bytes, bytes + sizeof header);
     answer.picture = std::move(picture.bytes);
@@ -291,6 +292,8 @@ TEST(ImageWire, TheSentMemoryIsSealed) {
     ASSERT_TRUE(DescribeImage(sent, header));
     PictureMessage picture;
     ASSERT_TRUE(MakePictureMessage(sent, header, picture));
+    SocketPair pair;
+    ASSERT_TRUE(SendPictureMessage(pair.theirs.get(), picture));
     EXPECT_EQ(fcntl(picture.pixels.get(), F_GET_SEALS), kPictureSeals);
 }
 

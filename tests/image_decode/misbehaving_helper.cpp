@@ -3,6 +3,7 @@
 // is named by GC_MISBEHAVE. PATH must be a picture this process can decode.
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -36,19 +37,23 @@ void SendPictureWith(const PictureMessage& picture, const std::vector<int>& fds)
     Check(SendMessage(kOut, picture.bytes.data(), picture.bytes.size(), fds));
 }
 
-// The picture message of header over the pixels of dib, sealed with seals.
-void SendPixelsAs(FIBITMAP* dib, const WireHeader& header, std::uint64_t pixelBytes, int seals) {
-    UniqueFd memory = SealedMemoryWith(FreeImage_GetBits(dib), pixelBytes, seals);
-    Check(memory.valid());
-    Check(SendMessage(kOut, &header, sizeof header, {memory.get()}));
+// The picture message of header over size bytes of dib's pixels starting offset bytes
+// into the memory file, sealed with seals.
+void SendPixelsAs(FIBITMAP* dib, const WireHeader& header, std::uint64_t size, int seals,
+                  std::uint64_t offset = 0) {
+    std::vector<BYTE> bytes(offset + size);
+    std::memcpy(bytes.data() + offset, FreeImage_GetBits(dib),
+                std::min<std::uint64_t>(size, header.pixelBytes));
+    UniqueFd memory = MemoryFileWith(bytes.data(), bytes.size());
+    Check(memory.valid() && Seal(memory.get(), seals));
+    const WirePicture picture{header, offset};
+    Check(SendMessage(kOut, &picture, sizeof picture, {memory.get()}));
 }
 
-UniqueFd PlainFileWith(const PictureMessage& picture, std::uint64_t size) {
+UniqueFd PlainFileWith(FIBITMAP* dib, std::uint64_t size) {
     UniqueFd file(open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    std::vector<char> pixels(size);
     Check(file.valid() &&
-          pread(picture.pixels.get(), pixels.data(), size, 0) == static_cast<ssize_t>(size) &&
-          write(file.get(), pixels.data(), size) == static_cast<ssize_t>(size));
+          write(file.get(), FreeImage_GetBits(dib), size) == static_cast<ssize_t>(size));
     return file;
 }
 
@@ -58,8 +63,14 @@ bool MisbehaveInPicture(const std::string& how, FIBITMAP* dib, const WireHeader&
     const std::uint64_t size = header.pixelBytes;
     if (how == "short-by-one-row") {
         SendPixelsAs(dib, header, size - header.pitch, kPictureSeals);
-    } else if (how == "one-row-too-many") {
-        SendPixelsAs(dib, header, size + header.pitch, kPictureSeals);
+    } else if (how == "more-memory-than-rows") {
+        SendPixelsAs(dib, header, size + kMaxMemorySlack + 1, kPictureSeals);
+    } else if (how == "rows-past-the-end") {
+        SendPixelsAs(dib, header, size - kRowAlignment, kPictureSeals, kRowAlignment);
+    } else if (how == "rows-misaligned") {
+        SendPixelsAs(dib, header, size, kPictureSeals, 4);
+    } else if (how == "rows-at-an-offset") {
+        SendPixelsAs(dib, header, size, kPictureSeals, 4096); // well-behaved
     } else if (how == "unsealed") {
         SendPixelsAs(dib, header, size, 0);
     } else if (how == "future-write-seal") {
@@ -75,7 +86,7 @@ bool MisbehaveInPicture(const std::string& how, FIBITMAP* dib, const WireHeader&
     } else if (how == "many-fds") {
         SendPictureWith(picture, std::vector<int>(10, picture.pixels.get()));
     } else if (how == "plain-file-fd") {
-        SendPictureWith(picture, {PlainFileWith(picture, size).get()});
+        SendPictureWith(picture, {PlainFileWith(dib, size).get()});
     } else if (how == "pipe-fd") {
         int ends[2];
         Check(pipe(ends) == 0);
@@ -124,7 +135,7 @@ int main(int argc, char** argv) {
     WireHeader header{};
     PictureMessage picture;
     if (mode == nullptr || dib == nullptr || !DescribeImage(dib, header) ||
-        !MakePictureMessage(dib, header, picture)) {
+        !MakePictureMessage(dib, header, picture) || !Seal(picture.pixels.get())) {
         return 2;
     }
     const std::string how = mode;
