@@ -1,13 +1,15 @@
 // Fuzzes the reader of the decoding helper's answer: whatever arrives, the reader must
 // neither crash nor read out of bounds, must close every descriptor it was sent, and may
 // accept only a picture whose every byte is accounted for by its header.
+#include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <iterator>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 #include "fuzz/answer_input.h"
@@ -59,9 +61,13 @@ void Send(int socket, const std::vector<std::uint8_t>& bytes, int fd, int copies
     }
 }
 
-long OpenDescriptorCount() {
-    const std::filesystem::directory_iterator fds("/proc/self/fd");
-    return std::distance(begin(fds), end(fds));
+// Which of the low descriptors are open, where one left open by a run would be.
+std::bitset<256> OpenDescriptors() {
+    std::bitset<256> open;
+    for (std::size_t fd = 0; fd < open.size(); ++fd) {
+        open[fd] = fcntl(static_cast<int>(fd), F_GETFD) >= 0;
+    }
+    return open;
 }
 
 // What an input asks for, in the order of answer_input.h.
@@ -121,7 +127,7 @@ bool ReadAnswerInput(const std::uint8_t* data, std::size_t size, std::uint64_t b
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const long descriptors = OpenDescriptorCount();
+    const std::bitset<256> descriptors = OpenDescriptors();
     {
         fipWinImage image;
         if (ReadAnswerInput(data, size, kFuzzPixelBound, image)) {
@@ -132,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // a refused answer must leave no picture
         }
     }
-    if (OpenDescriptorCount() != descriptors) {
+    if (OpenDescriptors() != descriptors) {
         std::abort(); // a descriptor received and never closed
     }
     return 0;

@@ -66,8 +66,7 @@ Received AnswerSocket::receive(AnswerMessage& message) {
         header.msg_iovlen = 1;
         header.msg_control = control;
         header.msg_controllen = sizeof control;
-        // Never blocks past the wait: another reader cannot have taken the message, but
-        // the wait may have woken for nothing.
+        // Never blocks: the wait found a message, or woke for nothing.
         const ssize_t got = recvmsg(m_fd, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN) {

@@ -5,7 +5,9 @@
 #include <FreeImage.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 
 #include "platform/image_decode/answer_writer.h"
 #include "platform/image_decode/file_decoder.h"
@@ -26,6 +28,18 @@ bool ParseCount(const char* text, std::uint64_t& value) {
     return true;
 }
 
+// The picture's memory file counts against the file-size limit, which is meant for files
+// on disk: the limit is lifted as far as its hard one allows, and a picture beyond that
+// fails to be sent rather than ending the helper with a signal.
+void LiftFileSizeLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +49,7 @@ int main(int argc, char** argv) {
         return kHelperUsage;
     }
     FreeImage_Initialise(FALSE);
+    LiftFileSizeLimit();
     // The header goes out before the pixels are decoded, so that the program can prepare
     // for the picture meanwhile; the decoded picture must then match it. From then on the
     // picture is decoded straight into a memory file.

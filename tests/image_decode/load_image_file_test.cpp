@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,6 +201,19 @@ TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
         EXPECT_EQ(MappingRights(loaded.accessPixels()), "r--s");
     }
     ExpectNoChildLeft();
+}
+
+// The picture travels in a memory file, which a small file-size limit (one that lets the
+// user lift it) must not keep from loading.
+TEST_F(LoadImageFileTest, AFileSizeLimitDoesNotKeepAPictureFromLoading) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const rlimit small{64 * 1024, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    fipWinImage loaded;
+    const LoadStatus status = LoadImageFile(TestDataPath("chelsea.png").c_str(), loaded);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(status, LoadStatus::kLoaded);
 }
 
 // The text formats' last number may end the file with a blank and no line break: the
