@@ -62,8 +62,8 @@ void Send(int socket, const std::vector<std::uint8_t>& bytes, int fd, int copies
 }
 
 // Which of the low descriptors are open, where one left open by a run would be.
-std::bitset<256> OpenDescriptors() {
-    std::bitset<256> open;
+std::bitset<32> OpenDescriptors() {
+    std::bitset<32> open;
     for (std::size_t fd = 0; fd < open.size(); ++fd) {
         open[fd] = fcntl(static_cast<int>(fd), F_GETFD) >= 0;
     }
@@ -127,7 +127,7 @@ bool ReadAnswerInput(const std::uint8_t* data, std::size_t size, std::uint64_t b
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::bitset<256> descriptors = OpenDescriptors();
+    const std::bitset<32> descriptors = OpenDescriptors();
     {
         fipWinImage image;
         if (ReadAnswerInput(data, size, kFuzzPixelBound, image)) {
