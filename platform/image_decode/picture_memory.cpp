@@ -138,7 +138,8 @@ RowsInMemory TakeFileHolding(const void* address) {
 
 // glibc lets a program replace malloc; these four are all that can hand a file block out
 // or take one back. calloc and the aligned allocations stay glibc's, and free passes their
-// blocks on to it.
+// blocks on to it. No library of the helper's asks malloc_usable_size, which would read
+// glibc's bookkeeping in front of a file block.
 extern "C" {
 
 void* malloc(std::size_t size) {
