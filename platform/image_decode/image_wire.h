@@ -6,6 +6,7 @@
 
 #include <FreeImage.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace image_decode {
@@ -22,7 +23,7 @@ struct WireHeader {
     std::uint32_t width;
     std::uint32_t height;
     std::uint32_t bitsPerPixel;
-    std::uint32_t paletteEntries; // RGBQUADs that follow the header in the picture message
+    std::uint32_t paletteEntries; // RGBQUADs at the end of the picture message
     std::uint32_t redMask;        // 16-bit pictures only, else 0
     std::uint32_t greenMask;
     std::uint32_t blueMask;
@@ -46,7 +47,7 @@ inline constexpr std::size_t kMaxMessageBytes =
 
 // The memory file holds the rows at pixelOffset, a multiple of this as the image library's
 // own rows are aligned, and at most kMaxMemorySlack bytes besides them (the library's
-// header where the helper decoded straight into the file, and the page's end).
+// header where the helper decoded straight into the file, and the rest of the last page).
 inline constexpr std::uint64_t kRowAlignment = 16;
 inline constexpr std::uint64_t kMaxMemorySlack = 64 * 1024;
 
