@@ -64,7 +64,7 @@ TEST_F(HelperFailure, EveryWrongAnswerLoadsNothing) {
         // The header lies about the picture's size, pitch or type.
         {"wrong-width", LoadStatus::kHelperFailed, false},
         {"wrong-pixel-bytes", LoadStatus::kHelperFailed, false},
-        {"wrong-pitch", LoadStatus::kHelperFailed, false},
+        {"wider-pitch", LoadStatus::kHelperFailed, false},
         {"huge-size", LoadStatus::kHelperFailed, false},
         {"taller-than-pixels", LoadStatus::kHelperFailed, false},
         {"wrong-type", LoadStatus::kHelperFailed, false},

@@ -41,9 +41,10 @@ void SendPictureWith(const PictureMessage& picture, const std::vector<int>& fds)
 // into the memory file, sealed with seals.
 void SendPixelsAs(FIBITMAP* dib, const WireHeader& header, std::uint64_t size, int seals,
                   std::uint64_t offset = 0) {
+    const std::uint64_t pixelBytes =
+        std::uint64_t{FreeImage_GetPitch(dib)} * FreeImage_GetHeight(dib);
     std::vector<BYTE> bytes(offset + size);
-    std::memcpy(bytes.data() + offset, FreeImage_GetBits(dib),
-                std::min<std::uint64_t>(size, header.pixelBytes));
+    std::memcpy(bytes.data() + offset, FreeImage_GetBits(dib), std::min(size, pixelBytes));
     UniqueFd memory = MemoryFileWith(bytes.data(), bytes.size());
     Check(memory.valid() && Seal(memory.get(), seals));
     const WirePicture picture{header, offset};
@@ -107,7 +108,7 @@ WireHeader AnnouncedHeader(const std::string& how, WireHeader header) {
         header.width += 4; // wider than its pitch holds
     } else if (how == "wrong-pixel-bytes") {
         header.pixelBytes -= header.pitch;
-    } else if (how == "wrong-pitch") {
+    } else if (how == "wider-pitch") {
         header.pitch += 4;
         header.pixelBytes = std::uint64_t{header.pitch} * header.height;
     } else if (how == "huge-size") {
@@ -161,7 +162,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (std::memcmp(&announced, &header, sizeof header) != 0) {
-        SendPixelsAs(dib, announced, header.pixelBytes, kPictureSeals);
+        // The memory holds the picture's own rows; a pitch of its own, what the header says.
+        const bool asAnnounced = how == "wider-pitch";
+        SendPixelsAs(dib, announced, asAnnounced ? announced.pixelBytes : header.pixelBytes,
+                     kPictureSeals);
     } else {
         Check(SendPictureMessage(kOut, picture));
     }
