@@ -1,15 +1,12 @@
 // Runs the fuzz target over saved inputs, without libFuzzer, in every build. Inputs named
 // valid-* must be accepted and bad-* refused; any other name must only not crash.
-#include <FreeImagePlus.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "platform/image_decode/byte_source.h"
-#include "platform/image_decode/image_wire.h"
+#include "fuzz/answer_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -28,9 +25,8 @@ bool Replay(const fs::path& path) {
     if (!mustAccept && !name.starts_with("bad-")) {
         return true;
     }
-    image_decode::MemoryByteSource source(bytes.data(), bytes.size());
-    fipImage image;
-    const bool accepted = image_decode::ReadImage(source, UINT64_MAX, image);
+    fipWinImage image;
+    const bool accepted = ReadAnswerInput(bytes.data(), bytes.size(), UINT64_MAX, image);
     if (accepted != mustAccept) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), accepted ? "accepted" : "refused");
     }

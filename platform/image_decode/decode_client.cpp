@@ -7,7 +7,7 @@ namespace image_decode {
 
 // The image library has known faults on damaged files (crashes, endless loops, huge
 // allocations), so it never sees the file in this process.
-LoadStatus LoadImageFile(const char* path, fipImage& image) {
+LoadStatus LoadImageFile(const char* path, fipWinImage& image) {
     DecodeLimits limits;
     limits.maxPixels = MaxConvertiblePixels();
     return DecodeInHelper(DecodeHelperPath(), path, limits, image);

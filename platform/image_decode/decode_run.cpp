@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "platform/image_decode/byte_source.h"
+#include "platform/image_decode/answer_reader.h"
 #include "platform/image_decode/decode_limits.h"
 #include "platform/image_decode/helper_exit.h"
 #include "platform/image_decode/helper_process.h"
-#include "platform/image_decode/image_wire.h"
 
 namespace image_decode {
 namespace {
@@ -49,7 +48,7 @@ LoadStatus StatusOfRun(int waitStatus, bool answered, bool pastDeadline) {
 } // namespace
 
 LoadStatus DecodeInHelper(const std::string& helperProgram, const char* path,
-                          const DecodeLimits& limits, fipImage& image) {
+                          const DecodeLimits& limits, fipWinImage& image) {
     image.clear();
     struct stat info {};
     if (path == nullptr || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -63,7 +62,7 @@ LoadStatus DecodeInHelper(const std::string& helperProgram, const char* path,
     if (!helper.running()) {
         return LoadStatus::kHelperFailed;
     }
-    PipeByteSource answer(helper.answerFd(), deadline);
+    AnswerSocket answer(helper.answerFd(), deadline);
     const auto extendForPicture = [&](const WireHeader& header) {
         const std::uint64_t pixels = std::uint64_t{header.width} * header.height;
         deadline = start + DecodeTimeLimit(fileBytes, pixels) + limits.timeAdjustment;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -16,11 +17,13 @@ extern char** environ;
 namespace image_decode {
 namespace {
 
-// A pipe whose ends are both above the descriptors that the child gets, so that the
-// child's dup2 always makes a fresh, inheritable copy; both ends close on exec.
-bool MakeAnswerPipe(int& readFd, int& writeFd) {
+// A socket pair whose ends are both above the descriptors that the child gets, so that the
+// child's dup2 always makes a fresh, inheritable copy; both ends close on exec. A socket,
+// not a pipe: the picture's memory file travels as a descriptor. Packets keep the
+// answer's messages apart, each with the descriptors sent with it.
+bool MakeAnswerSocket(int& ourFd, int& childFd) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) {
         return false;
     }
     for (int& fd : fds) {
@@ -30,15 +33,13 @@ bool MakeAnswerPipe(int& readFd, int& writeFd) {
             fd = moved;
         }
     }
-    readFd = fds[0];
-    writeFd = fds[1];
-    if (readFd < 0 || writeFd < 0) {
-        close(readFd);
-        close(writeFd);
+    ourFd = fds[0];
+    childFd = fds[1];
+    if (ourFd < 0 || childFd < 0) {
+        close(ourFd);
+        close(childFd);
         return false;
     }
-    // A larger pipe means fewer switches between the two processes; the default works too.
-    fcntl(readFd, F_SETPIPE_SZ, 1 << 20);
     return true;
 }
 
@@ -51,7 +52,7 @@ std::vector<char*> PointersTo(const std::vector<std::string>& strings) {
     return pointers;
 }
 
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int writeFd) {
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int childFd) {
     std::vector<std::string> arguments{program};
     arguments.insert(arguments.end(), args.begin(), args.end());
     std::vector<char*> argv = PointersTo(arguments);
@@ -60,7 +61,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, writeFd, kHelperAnswerFd);
+    posix_spawn_file_actions_adddup2(&actions, childFd, kHelperAnswerFd);
     posix_spawn_file_actions_addclosefrom_np(&actions, kHelperAnswerFd + 1);
 
     // The child starts with default signal handling and nothing blocked, whatever the
@@ -87,13 +88,13 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
 } // namespace
 
 HelperProcess::HelperProcess(const std::string& program, const std::vector<std::string>& args) {
-    int writeFd = -1;
-    if (!MakeAnswerPipe(m_answerFd, writeFd)) {
+    int childFd = -1;
+    if (!MakeAnswerSocket(m_answerFd, childFd)) {
         return;
     }
-    m_pid = Spawn(program, args, writeFd);
-    // Only the child may hold the write end, so its exit ends the answer.
-    close(writeFd);
+    m_pid = Spawn(program, args, childFd);
+    // Only the child may hold its end, so its exit ends the answer.
+    close(childFd);
 }
 
 HelperProcess::~HelperProcess() {

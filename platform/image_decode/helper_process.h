@@ -1,4 +1,4 @@
-// One run of the decoding helper: a child process whose answer arrives on a pipe.
+// One run of the decoding helper: a child process whose answer arrives on a socket.
 #pragma once
 
 #include <chrono>
@@ -8,7 +8,7 @@
 
 namespace image_decode {
 
-// The helper writes its answer to this descriptor.
+// The helper sends its answer on this descriptor.
 inline constexpr int kHelperAnswerFd = 3;
 
 class HelperProcess {
@@ -16,7 +16,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Starts program with args (argv[1...]) and this process's environment, no shell,
-    // stdin and stdout on /dev/null, the answer pipe on kHelperAnswerFd. Check running().
+    // stdin and stdout on /dev/null, its end of the answer socket on kHelperAnswerFd. Check
+    // running().
     HelperProcess(const std::string& program, const std::vector<std::string>& args);
     // A helper still running is killed; the child is always reaped.
     ~HelperProcess();

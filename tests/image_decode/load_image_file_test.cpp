@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -193,11 +194,26 @@ TEST_F(LoadImageFileTest, EveryFormatGivesTheInProcessPixels) {
 
         fipImage expected;
         ASSERT_TRUE(expected.load(path.c_str()));
-        fipImage loaded;
+        fipWinImage loaded;
         ASSERT_EQ(LoadImageFile(path.c_str(), loaded), LoadStatus::kLoaded);
         ExpectSamePicture(loaded, expected);
+        // Shown from the helper's memory, which nothing can write.
+        EXPECT_EQ(MappingRights(loaded.accessPixels()), "r--s");
     }
     ExpectNoChildLeft();
+}
+
+// The picture travels in a memory file, which a small file-size limit (one that lets the
+// user lift it) must not keep from loading.
+TEST_F(LoadImageFileTest, AFileSizeLimitDoesNotKeepAPictureFromLoading) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const rlimit small{64 * 1024, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    fipWinImage loaded;
+    const LoadStatus status = LoadImageFile(TestDataPath("chelsea.png").c_str(), loaded);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(status, LoadStatus::kLoaded);
 }
 
 // The text formats' last number may end the file with a blank and no line break: the
@@ -210,7 +226,7 @@ TEST_F(LoadImageFileTest, TextPictureWithoutFinalLineBreakLoads) {
     fs::resize_file(path, fs::file_size(path) - 1); // the final line break
     fipImage expected;
     ASSERT_TRUE(expected.load(path.c_str()));
-    fipImage loaded;
+    fipWinImage loaded;
     ASSERT_EQ(LoadImageFile(path.c_str(), loaded), LoadStatus::kLoaded);
     ExpectSamePicture(loaded, expected);
 }
@@ -231,7 +247,7 @@ TEST_F(LoadImageFileTest, PortablePicturesCutShortLoadNothing) {
         const std::string path = TempPath(name);
         ASSERT_TRUE(picture->save(path.c_str()));
         fs::resize_file(path, fs::file_size(path) - 100);
-        fipImage image;
+        fipWinImage image;
         EXPECT_EQ(LoadImageFile(path.c_str(), image), LoadStatus::kDamaged);
         EXPECT_FALSE(image.isValid());
     }
@@ -427,10 +443,10 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadOrAreRefusedByFormat) {
         const std::string path = TempPath(sample.name);
         ASSERT_TRUE(sample.write ? sample.write(shaped, path)
                                  : shaped.save(path.c_str(), sample.saveFlags));
-        fipImage whole;
+        fipWinImage whole;
         ASSERT_EQ(LoadImageFile(path.c_str(), whole), LoadStatus::kLoaded);
 
-        fipImage loaded;
+        fipWinImage loaded;
         const LoadStatus status = LoadImageFile(DamagedCopy(path, sample.damage).c_str(), loaded);
         ASSERT_EQ(status,
                   sample.outcome == Outcome::kRefused ? LoadStatus::kDamaged : LoadStatus::kLoaded);
@@ -451,11 +467,11 @@ TEST_F(LoadImageFileTest, WhatIsNoPictureFileLoadsNothing) {
         {"/dev/zero", LoadStatus::kUnreadable},
     };
     for (const auto& [path, status] : cases) {
-        fipImage image(FIT_BITMAP, 3, 3, 24);
+        fipWinImage image(FIT_BITMAP, 3, 3, 24);
         EXPECT_EQ(LoadImageFile(path.c_str(), image), status) << path;
         EXPECT_FALSE(image.isValid()) << path;
     }
-    fipImage image;
+    fipWinImage image;
     EXPECT_EQ(LoadImageFile(nullptr, image), LoadStatus::kUnreadable);
     ExpectNoChildLeft();
 }
@@ -468,7 +484,7 @@ TEST_F(LoadImageFileTest, DamagedFilesLoadNothingAndLeaveNothingRunning) {
     ASSERT_GE(names.size(), 50u) << "the damaged pictures are missing";
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        fipImage image(FIT_BITMAP, 3, 3, 24);
+        fipWinImage image(FIT_BITMAP, 3, 3, 24);
         const LoadStatus status = LoadImageFile((bad / name).c_str(), image);
         if (fs::path(name).begin()->string() == "too-large") {
             EXPECT_EQ(status, LoadStatus::kTooLarge);

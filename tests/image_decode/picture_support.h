@@ -4,7 +4,11 @@
 #include <FreeImagePlus.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -37,6 +41,34 @@ inline void ExpectSamePicture(fipImage& actual, fipImage& expected) {
     FIBITMAP* e = expected;
     EXPECT_EQ(FreeImage_GetRedMask(a), FreeImage_GetRedMask(e));
     EXPECT_EQ(FreeImage_GetGreenMask(a), FreeImage_GetGreenMask(e));
+}
+
+// The access rights of the mapping that holds address, as /proc/self/maps shows them
+// ("r--s": read-only, shared); empty when no mapping holds it.
+inline std::string MappingRights(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    std::string rights;
+    char line[4096];
+    while (maps != nullptr && rights.empty() && std::fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long long first = 0;
+        unsigned long long end = 0;
+        char found[5] = {};
+        if (std::sscanf(line, "%llx-%llx %4s", &first, &end, found) == 3 && first <= at &&
+            at < end) {
+            rights = found;
+        }
+    }
+    if (maps != nullptr) {
+        std::fclose(maps);
+    }
+    return rights;
+}
+
+// How many descriptors this process holds open.
+inline long OpenDescriptorCount() {
+    const std::filesystem::directory_iterator fds("/proc/self/fd");
+    return std::distance(begin(fds), end(fds));
 }
 
 namespace image_decode {
